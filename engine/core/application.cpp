@@ -1,0 +1,463 @@
+#include "engine/core/application.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/component_type.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+namespace {
+Application*& CurrentSlot() {
+  static Application* current = nullptr;
+  return current;
+}
+}  // namespace
+
+Application::Application(ApplicationOptions options)
+    : options_(options), rng_(options.seed), prefs_(OpenMemoryPrefs()) {
+  time_.fixedDeltaTime = options_.fixedStep;
+  log_.SetEcho(options_.echoLog);
+  scenes_ = std::make_unique<SceneManager>(*this);
+  previous_ = CurrentSlot();
+  CurrentSlot() = this;
+}
+
+Application::~Application() {
+  tornDown_ = true;
+  scenes_->UnloadAll();
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  scenes_.reset();
+  states_.clear();
+  while (!stateOrder_.empty()) stateOrder_.pop_back();
+  if (CurrentSlot() == this) CurrentSlot() = previous_;
+}
+
+Application& Application::Current() {
+  Application* app = CurrentSlot();
+  if (!app) throw std::logic_error("No application is running");
+  return *app;
+}
+
+Application* Application::CurrentOrNull() { return CurrentSlot(); }
+
+void Application::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+const ComponentType* Application::FindComponentType(std::type_index type) const {
+  auto it = componentTypes_.find(type);
+  return it == componentTypes_.end() ? nullptr : it->second;
+}
+
+// ---- frame -------------------------------------------------------------------------------
+
+template <class Fn>
+void Application::ForEachLive(Fn&& fn) {
+  const auto& scenes = scenes_->AllScenes();
+  for (size_t s = 0; s < scenes.size(); ++s) {
+    Scene& scene = *scenes[s];
+    if (!scene.IsLoaded()) continue;
+    const auto& objects = scene.Objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+      SceneObject& obj = *objects[i];
+      if (!obj.activeInHierarchy_ || !obj.live_) continue;
+      const auto& comps = obj.components_;
+      for (size_t k = 0; k < comps.size(); ++k) {
+        Component& c = *comps[k];
+        if (c.started_ && c.enableCalled_) {
+          Guard(&c, [&] { fn(c); });
+          if (!obj.activeInHierarchy_) break;
+        }
+      }
+    }
+  }
+}
+
+void Application::ForEachActiveComponent(const std::function<void(Component&)>& fn) { ForEachLive(fn); }
+
+void Application::RunStarts() {
+  // Starts may queue further starts (objects made inside Start); they run in this pass too.
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i].Get();
+    if (!c || c->started_ || !c->enableCalled_ || !c->owner_->activeInHierarchy_) continue;
+    c->started_ = true;
+    Guard(c, [c] { c->Start(); });
+  }
+  startQueue_.clear();
+}
+
+void Application::Frame(double dt) {
+  CurrentSlot() = this;
+  dt = std::max(0.0, dt);
+  time_.frameCount++;
+  time_.unscaledDeltaTime = dt;
+  time_.unscaledTime += dt;
+  time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+
+  for (EngineSystem* s : systems_) s->BeginFrame();
+  RunStarts();
+
+  // Fixed steps: the every-physics-step hooks, then the physics step with its reports.
+  fixedAccumulator_ += time_.deltaTime;
+  const double step = time_.fixedDeltaTime;
+  int steps = 0;
+  while (step > 0.0 && fixedAccumulator_ + 1e-9 >= step && steps < options_.maxFixedStepsPerFrame) {
+    time_.inFixedStep = true;
+    time_.fixedTime += step;
+    RunStarts();
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    for (EngineSystem* s : systems_) s->PhysicsStep(step);
+    time_.inFixedStep = false;
+    fixedAccumulator_ -= step;
+    ++steps;
+  }
+  if (steps == options_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, step);
+
+  RunStarts();
+  ForEachLive([](Component& c) { c.Update(); });
+  RunRoutines();
+  timers_.Run(time_.time, time_.unscaledTime);
+
+  RunStarts();
+  ForEachLive([](Component& c) { c.LateUpdate(); });
+  for (EngineSystem* s : systems_) s->AfterLateUpdate(time_.deltaTime);
+
+  for (EngineSystem* s : systems_) s->Render();
+
+  FlushDestroyed();
+  MovePersistentObjects();
+  scenes_->ProcessPending();
+  FlushDestroyed();
+}
+
+void Application::RunFrames(int frames, double dt) {
+  for (int i = 0; i < frames && !quitting_; ++i) Frame(dt);
+}
+
+void Application::RunFor(double seconds, double dt) {
+  const double end = time_.time + seconds - 1e-9;
+  while (time_.time < end && !quitting_) Frame(dt);
+}
+
+void Application::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  CurrentSlot() = this;
+  ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+  scenes_->UnloadAll();
+}
+
+// ---- objects -----------------------------------------------------------------------------
+
+SceneObject& Application::CreateObject(std::string name) {
+  return scenes_->ActiveScene().CreateObject(std::move(name));
+}
+
+SceneObject& Application::InstantiateInto(const SceneObject& original, Scene& scene, Transform* parent,
+                                          const Vec3* position, const Quat* rotation) {
+  // Copy the tree (parents before children), then the settings with references remapped
+  // into the copy, then let the copy enter the scene.
+  ObjectRemap remap;
+  std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+  std::vector<std::pair<const Transform*, Transform*>> stack{{&original.GetTransform(), parent}};
+  SceneObject* root = nullptr;
+  while (!stack.empty()) {
+    auto [src, into] = stack.back();
+    stack.pop_back();
+    const SceneObject& from = src->Owner();
+    SceneObject& to = scene.CreateObject(from.Name(), into);
+    to.live_ = false;  // enters the scene below, once complete
+    to.tag_ = from.tag_;
+    to.activeSelf_ = from.activeSelf_;
+    to.activeInHierarchy_ = from.activeSelf_ && (into ? into->Owner().activeInHierarchy_ : true);
+    to.transform_.localPosition_ = src->localPosition_;
+    to.transform_.localRotation_ = src->localRotation_;
+    to.transform_.localScale_ = src->localScale_;
+    if (!root) root = &to;
+    remap[&from] = &to;
+    pairs.emplace_back(&from, &to);
+    for (auto it = src->Children().rbegin(); it != src->Children().rend(); ++it) stack.emplace_back(*it, &to.transform_);
+  }
+  if (position) root->transform_.SetPosition(*position);
+  if (rotation) root->transform_.SetRotation(*rotation);
+  for (auto& [from, to] : pairs) {
+    for (const auto& c : from->components_) {
+      if (!c->type_) {
+        log_.Error("Cannot copy component " + c->TypeName() + ": its class is not registered", from);
+        continue;
+      }
+      auto made = c->type_->Create();
+      made->owner_ = to;
+      made->type_ = c->type_;
+      made->enabled_ = c->enabled_;
+      remap[c.get()] = made.get();
+      to->components_.push_back(std::move(made));
+    }
+  }
+  for (auto& [from, to] : pairs) {
+    size_t k = 0;
+    for (const auto& c : from->components_) {
+      if (!c->type_) continue;
+      c->type_->CopySettings(*c, *to->components_[k], remap);
+      ++k;
+    }
+  }
+  if (scene.IsLoaded()) {
+    for (auto& [from, to] : pairs) to->live_ = true;
+    for (auto& [from, to] : pairs)
+      if (to->activeInHierarchy_ && !to->destroyRequested_) to->RunCreation();
+  }
+  return *root;
+}
+
+SceneObject& Application::InstantiateInto(const SceneObject& original, Scene& scene) {
+  return InstantiateInto(original, scene, nullptr, nullptr, nullptr);
+}
+
+SceneObject& Application::Instantiate(const SceneObject& original, Transform* parent) {
+  Scene& scene = parent && parent->Owner().GetScene() ? *parent->Owner().GetScene() : scenes_->ActiveScene();
+  return InstantiateInto(original, scene, parent, nullptr, nullptr);
+}
+
+SceneObject& Application::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                      Transform* parent) {
+  Scene& scene = parent && parent->Owner().GetScene() ? *parent->Owner().GetScene() : scenes_->ActiveScene();
+  return InstantiateInto(original, scene, parent, &position, &rotation);
+}
+
+void Application::Destroy(SceneObject& object) {
+  if (object.destroyRequested_ || !object.IsAlive()) return;
+  object.destroyRequested_ = true;
+  destroyQueue_.push_back(Ref<Object>(&object));
+}
+
+void Application::Destroy(Component& component) {
+  if (component.destroyRequested_ || !component.IsAlive()) return;
+  component.destroyRequested_ = true;
+  destroyQueue_.push_back(Ref<Object>(&component));
+}
+
+void Application::FlushDestroyed() {
+  while (!destroyQueue_.empty()) {
+    auto batch = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& ref : batch) {
+      Object* o = ref.Get();
+      if (!o) continue;
+      if (auto* obj = dynamic_cast<SceneObject*>(o)) {
+        DestroyNow(*obj);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        DestroyComponentNow(*c);
+      }
+    }
+  }
+}
+
+void Application::DestroyComponentNow(Component& c) {
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+  }
+  StopRoutines(c);
+  if (c.awoken_) c.OnDestroy();
+  c.EndLife();
+  SceneObject& owner = *c.owner_;
+  auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                         [&](const auto& p) { return p.get() == &c; });
+  if (it != owner.components_.end()) owner.components_.erase(it);
+}
+
+void Application::DestroyNow(SceneObject& object) {
+  std::vector<SceneObject*> tree;
+  std::vector<Transform*> stack{&object.transform_};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    tree.push_back(&t->Owner());
+    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (SceneObject* o : tree) o->destroyRequested_ = true;
+  for (SceneObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.OnDisable();
+      }
+      StopRoutines(c);
+    }
+  }
+  for (SceneObject* o : tree)
+    for (size_t i = 0; i < o->components_.size(); ++i)
+      if (o->components_[i]->awoken_) o->components_[i]->OnDestroy();
+  for (SceneObject* o : tree) {
+    for (auto& c : o->components_) c->EndLife();
+    o->EndLife();
+  }
+  object.transform_.SetParent(nullptr, false);
+  // Free children first; the scene owns every object of the tree.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    SceneObject* o = *it;
+    if (Scene* scene = o->scene_) {
+      auto owned = scene->Release(*o);
+      owned.reset();
+    }
+  }
+}
+
+void Application::MovePersistentObjects() {
+  Scene& persistent = scenes_->PersistentScene();
+  for (Scene* scene : scenes_->LoadedScenes()) {
+    std::vector<SceneObject*> roots;
+    for (const auto& o : scene->Objects())
+      if (o->persistent_ && !o->transform_.parent_ && !o->destroyRequested_) roots.push_back(o.get());
+    for (SceneObject* root : roots) {
+      std::vector<Transform*> stack{&root->transform_};
+      while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        persistent.Adopt(scene->Release(t->Owner()));
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+      }
+    }
+  }
+}
+
+// ---- searches ----------------------------------------------------------------------------
+
+std::vector<SceneObject*> Application::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (const auto& scene : scenes_->AllScenes()) {
+    if (!scene->IsLoaded()) continue;
+    for (const auto& o : scene->Objects())
+      if (o->ActiveInHierarchy() && o->Tag() == tag) out.push_back(o.get());
+  }
+  return out;
+}
+
+SceneObject* Application::FindWithTag(std::string_view tag) const {
+  for (const auto& scene : scenes_->AllScenes()) {
+    if (!scene->IsLoaded()) continue;
+    for (const auto& o : scene->Objects())
+      if (o->ActiveInHierarchy() && o->Tag() == tag) return o.get();
+  }
+  return nullptr;
+}
+
+SceneObject* Application::FindObject(std::string_view name) const {
+  for (const auto& scene : scenes_->AllScenes()) {
+    if (!scene->IsLoaded()) continue;
+    for (const auto& o : scene->Objects())
+      if (o->ActiveInHierarchy() && o->Name() == name) return o.get();
+  }
+  return nullptr;
+}
+
+// ---- routines ----------------------------------------------------------------------------
+
+void Application::StartRoutine(Component& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return;
+  if (!owner.IsActiveAndEnabled()) {
+    // A routine cannot start on an inactive component.
+    h.destroy();
+    return;
+  }
+  RoutineEntry e{&owner, Ref<Component>(&owner), h, 0.0, 0, false};
+  if (!ResumeRoutine(e)) return;
+  routines_.push_back(std::move(e));
+}
+
+bool Application::ResumeRoutine(RoutineEntry& e) {
+  RoutineEntry* outer = runningRoutine_;
+  runningRoutine_ = &e;
+  e.handle.resume();
+  runningRoutine_ = outer;
+  auto& promise = e.handle.promise();
+  if (promise.error) {
+    std::string what = "unknown error";
+    try {
+      std::rethrow_exception(promise.error);
+    } catch (const std::exception& ex) {
+      what = ex.what();
+    } catch (...) {
+    }
+    log_.Error("Routine failed: " + what, e.ownerRef.Get());
+    e.handle.destroy();
+    e.handle = {};
+    return false;
+  }
+  if (e.handle.done() || e.cancelled) {
+    e.handle.destroy();
+    e.handle = {};
+    return false;
+  }
+  ScheduleWait(e);
+  return true;
+}
+
+void Application::ScheduleWait(RoutineEntry& e) {
+  const WaitState& w = e.handle.promise().wait;
+  switch (w.kind) {
+    case WaitKind::Seconds: e.resumeAt = time_.time + w.seconds; break;
+    case WaitKind::UnscaledSeconds: e.resumeAt = time_.unscaledTime + w.seconds; break;
+    case WaitKind::NextFrame:
+    case WaitKind::None: e.resumeFrame = time_.frameCount + 1; break;
+    case WaitKind::Until: break;
+  }
+}
+
+void Application::RunRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (routines_[i].cancelled || !routines_[i].handle) continue;
+    Component* owner = routines_[i].ownerRef.Get();
+    if (!owner || !owner->IsActiveAndEnabled()) {
+      routines_[i].cancelled = true;
+      continue;
+    }
+    const WaitState& w = routines_[i].handle.promise().wait;
+    bool due = false;
+    switch (w.kind) {
+      case WaitKind::Seconds: due = time_.time + 1e-9 >= routines_[i].resumeAt; break;
+      case WaitKind::UnscaledSeconds: due = time_.unscaledTime + 1e-9 >= routines_[i].resumeAt; break;
+      case WaitKind::NextFrame:
+      case WaitKind::None: due = time_.frameCount >= routines_[i].resumeFrame; break;
+      case WaitKind::Until: due = !w.until || w.until(); break;
+    }
+    if (!due) continue;
+    // Resuming may start new routines (appended to the list): work on a copy of the entry.
+    RoutineEntry e = routines_[i];
+    const bool alive = ResumeRoutine(e);
+    routines_[i] = e;
+    if (!alive) {
+      routines_[i].handle = {};
+      routines_[i].cancelled = true;
+    }
+  }
+  std::erase_if(routines_, [](RoutineEntry& e) {
+    if (e.cancelled && e.handle) e.handle.destroy();
+    return e.cancelled || !e.handle;
+  });
+}
+
+void Application::StopRoutines(Component& owner) {
+  for (auto& e : routines_) {
+    if (e.owner != &owner || e.cancelled) continue;
+    e.cancelled = true;
+    if (runningRoutine_ && runningRoutine_->handle == e.handle) continue;  // destroyed once it suspends
+    if (e.handle) e.handle.destroy();
+    e.handle = {};
+  }
+  if (runningRoutine_ && runningRoutine_->owner == &owner) runningRoutine_->cancelled = true;
+}
+
+size_t Application::RunningRoutines() const {
+  return static_cast<size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.cancelled && e.handle; }));
+}
+
+}  // namespace engine

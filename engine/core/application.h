@@ -1,0 +1,229 @@
+#pragma once
+// The application: owner of all engine state (scenes, message broker, time, timers, log,
+// preference store, random source, and the per-application state of engine modules and
+// singletons). Static facades reach the current application through Current().
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/math/random.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/reactive/message_broker.h"
+#include "engine/reactive/timers.h"
+
+namespace engine {
+
+class ComponentType;
+
+struct ApplicationOptions {
+  double fixedStep = 1.0 / 240.0;  // seconds of game time per physics step
+  int maxFixedStepsPerFrame = 8;   // a slow frame drops the rest of its backlog
+  uint32_t seed = 0;
+  bool echoLog = true;             // warnings and errors to standard error
+};
+
+// An engine module that takes part in the frame (physics, input, tweens, rendering).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeginFrame() {}                 // read input
+  virtual void PhysicsStep(double dt) {}       // after the every-physics-step hooks; reports contacts
+  virtual void AfterLateUpdate(double dt) {}   // tweens
+  virtual void Render() {}
+};
+
+class Application {
+ public:
+  explicit Application(ApplicationOptions options = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The application made last and not yet destroyed.
+  static Application& Current();
+  static Application* CurrentOrNull();
+
+  const ApplicationOptions& Options() const { return options_; }
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Log& GetLog() { return log_; }
+  MessageBroker& Broker() { return broker_; }
+  Timers& GetTimers() { return timers_; }
+  SceneManager& Scenes() { return *scenes_; }
+  Random& Rng() { return rng_; }
+
+  // The device preference store; an in-memory one until another is set.
+  PrefsStore& Prefs() { return *prefs_; }
+  void SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
+
+  // Per-application state of type T, made on first use and destroyed with the application
+  // (after its scenes, in reverse order of creation).
+  template <class T>
+  T& State() {
+    const int id = TypeNumber<T>();
+    if (static_cast<size_t>(id) >= states_.size()) states_.resize(id + 1);
+    if (!states_[id]) {
+      auto made = std::make_shared<T>();
+      states_[id] = made;
+      stateOrder_.push_back(made);
+    }
+    return *static_cast<T*>(states_[id].get());
+  }
+  template <class T>
+  bool HasState() const {
+    const int id = TypeNumber<T>();
+    return static_cast<size_t>(id) < states_.size() && states_[id] != nullptr;
+  }
+
+  // Engine modules taking part in the frame, called in the order they were added.
+  void AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+  void RemoveSystem(EngineSystem& system);
+
+  // Registered component classes, so that code-made components can be copied.
+  void RegisterComponentType(std::type_index type, const ComponentType* info) { componentTypes_[type] = info; }
+  const ComponentType* FindComponentType(std::type_index type) const;
+
+  // One frame of `dt` seconds of real time (see the frame order in docs/architecture.md).
+  void Frame(double dt);
+  // Runs frames of `dt` seconds until `seconds` of game time have passed.
+  void RunFor(double seconds, double dt = 1.0 / 60.0);
+  void RunFrames(int frames, double dt = 1.0 / 60.0);
+
+  // Application quit: the quit hooks of every live component run, then every scene is
+  // destroyed (destruction hooks run). Idempotent.
+  void Quit();
+  bool IsQuitting() const { return quitting_; }
+  // The game asks the main loop to stop after this frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // A new empty object in the active scene, live at once.
+  SceneObject& CreateObject(std::string name);
+  // Copies an object tree (a template or a live object) into a scene; references inside the
+  // tree point into the copy. The copy's creation steps run inside this call.
+  SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                           Transform* parent = nullptr);
+  SceneObject& InstantiateInto(const SceneObject& original, Scene& scene);
+  SceneObject& InstantiateInto(const SceneObject& original, Scene& scene, Transform* parent, const Vec3* position,
+                               const Quat* rotation);
+
+  // Runs a hook; an exception it throws is logged as an error with the component as context,
+  // and the frame goes on.
+  template <class Fn>
+  void Guard(const Object* context, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      log_.Error(e.what(), context);
+    }
+  }
+
+  // Destruction takes effect at the end of the frame.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // Carries out the destructions asked for so far (the end-of-frame step).
+  void FlushDestroyed();
+
+  // Searches over the persistent scene and the loaded scenes, in the order of the scene files
+  // then of creation; only active objects (and enabled components) unless includeInactive.
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  SceneObject* FindObject(std::string_view name) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+
+  // Called for each live, started, enabled component on an active object.
+  void ForEachActiveComponent(const std::function<void(Component&)>& fn);
+
+  // Internal: the routine scheduler and the start queue.
+  void StartRoutine(Component& owner, Routine routine);
+  void StopRoutines(Component& owner);
+  void QueueStart(Component& c) { startQueue_.push_back(Ref<Component>(&c)); }
+  size_t RunningRoutines() const;
+
+ private:
+  struct RoutineEntry {
+    Component* owner;
+    Ref<Component> ownerRef;
+    Routine::Handle handle;
+    double resumeAt;
+    int64_t resumeFrame;
+    bool cancelled;
+  };
+  template <class Fn>
+  void ForEachLive(Fn&& fn);
+  void RunStarts();
+  void RunRoutines();
+  bool ResumeRoutine(RoutineEntry& e);  // false when the routine is over
+  void ScheduleWait(RoutineEntry& e);
+  void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void MovePersistentObjects();
+
+  ApplicationOptions options_;
+  Application* previous_ = nullptr;
+  Time time_;
+  Log log_;
+  MessageBroker broker_;
+  Timers timers_;
+  Random rng_;
+  std::unique_ptr<PrefsStore> prefs_;
+  std::vector<std::shared_ptr<void>> states_;
+  std::vector<std::shared_ptr<void>> stateOrder_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<EngineSystem*> systems_;
+  std::unordered_map<std::type_index, const ComponentType*> componentTypes_;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<RoutineEntry> routines_;
+  RoutineEntry* runningRoutine_ = nullptr;
+  std::vector<Ref<Object>> destroyQueue_;
+  double fixedAccumulator_ = 0.0;
+  bool quitting_ = false;
+  bool quitRequested_ = false;
+  bool tornDown_ = false;
+};
+
+template <class T>
+std::vector<T*> Application::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (const auto& scene : scenes_->AllScenes()) {
+    if (!scene->IsLoaded()) continue;
+    for (const auto& obj : scene->Objects()) {
+      if (!includeInactive && !obj->ActiveInHierarchy()) continue;
+      for (const auto& c : obj->Components()) {
+        if (!includeInactive && !c->Enabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      }
+    }
+  }
+  return out;
+}
+
+template <class T>
+T* Application::FindObjectOfType(bool includeInactive) const {
+  for (const auto& scene : scenes_->AllScenes()) {
+    if (!scene->IsLoaded()) continue;
+    for (const auto& obj : scene->Objects()) {
+      if (!includeInactive && !obj->ActiveInHierarchy()) continue;
+      for (const auto& c : obj->Components()) {
+        if (!includeInactive && !c->Enabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// A scene: an ordered set of scene objects loaded together.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+class Application;
+
+enum class LoadSceneMode { Single = 0, Additive = 1 };
+
+class Scene {
+ public:
+  Scene(Application& app, std::string name, std::string path, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return name_; }
+  const std::string& Path() const { return path_; }
+  int BuildIndex() const { return buildIndex_; }  // -1 for scenes outside the build
+  bool IsLoaded() const { return loaded_; }
+  Application& App() const { return *app_; }
+
+  // A new object at the end of the scene (as a child of `parent` when given). If the scene
+  // is running, the object is live at once and its components get their creation steps
+  // as they are attached.
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+  // Every object, in scene-file order then creation order (parents before children).
+  const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+  std::vector<SceneObject*> RootObjects() const;
+  SceneObject* FindObject(std::string_view name) const;
+
+ private:
+  friend class Application;
+  friend class SceneManager;
+  friend class SceneObject;
+
+  // Takes an object tree made elsewhere (a copy of a template, or a persistent object).
+  void Adopt(std::unique_ptr<SceneObject> object);
+  std::unique_ptr<SceneObject> Release(SceneObject& object);
+
+  Application* app_;
+  std::string name_;
+  std::string path_;
+  int buildIndex_;
+  bool loaded_ = false;  // running: new objects are live
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+};
+
+}  // namespace engine

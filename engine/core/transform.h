@@ -1,0 +1,71 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent, and their world forms.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+  SceneObject& Owner() const { return *owner_; }
+
+  const Vec3& LocalPosition() const { return localPosition_; }
+  const Quat& LocalRotation() const { return localRotation_; }
+  const Vec3& LocalScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& r) { localRotation_ = glm::normalize(r); }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+
+  Vec3 Position() const;
+  Quat Rotation() const;
+  Vec3 LossyScale() const;
+  void SetPosition(const Vec3& world);
+  void SetRotation(const Quat& world);
+  void SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+  }
+
+  Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+  Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+  Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+
+  Mat4 LocalToWorld() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+
+  void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+  void Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * Euler(eulerDegrees)); }
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+
+  Transform* Parent() const { return parent_; }
+  // Keeps the world position, rotation and scale when keepWorld is set.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& Children() const { return children_; }
+  size_t ChildCount() const { return children_.size(); }
+  Transform* Child(size_t i) const { return children_[i]; }
+  Transform* Find(std::string_view childName) const;
+  Transform& Root();
+  bool IsChildOf(const Transform& other) const;
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class Application;
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = kIdentityRotation;
+  Vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

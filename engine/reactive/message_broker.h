@@ -1,0 +1,99 @@
+#pragma once
+// The message broker: one stream per exact event type. A value published under T reaches
+// only the handlers subscribed under exactly T, in subscription order, before Publish returns.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reactive/subject.h"
+
+namespace engine {
+
+namespace detail {
+inline std::atomic<int>& TypeCounter() {
+  static std::atomic<int> counter{0};
+  return counter;
+}
+}  // namespace detail
+
+// A small dense number per type, fixed for the run.
+template <class T>
+int TypeNumber() {
+  static const int id = detail::TypeCounter().fetch_add(1);
+  return id;
+}
+
+// What an observer of the broker learns about a publication.
+struct PublishedEvent {
+  std::string_view name;  // the event's own name (its static kEventName), else the C++ type name
+  const void* event;
+  void (*writeFields)(const void* event, nlohmann::ordered_json& out);
+};
+
+class MessageBroker {
+ public:
+  using Observer = std::function<void(const PublishedEvent&)>;
+
+  template <class T>
+  Subject<std::shared_ptr<T>>& Stream() {
+    const int id = TypeNumber<T>();
+    if (static_cast<size_t>(id) >= streams_.size()) streams_.resize(id + 1);
+    auto& slot = streams_[id];
+    if (!slot) slot = std::make_unique<Holder<T>>();
+    return static_cast<Holder<T>*>(slot.get())->subject;
+  }
+
+  template <class T>
+  [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> handler) {
+    return Stream<T>().Subscribe([h = std::move(handler)](const std::shared_ptr<T>& e) { h(*e); });
+  }
+
+  template <class T>
+  void Publish(const std::shared_ptr<T>& evnt) {
+    if (observer_) observer_(Describe<T>(evnt.get()));
+    const int id = TypeNumber<T>();
+    if (static_cast<size_t>(id) >= streams_.size() || !streams_[id]) return;
+    static_cast<Holder<T>*>(streams_[id].get())->subject.OnNext(evnt);
+  }
+
+  // Sees every publication, before its handlers run (the trace).
+  void SetObserver(Observer observer) { observer_ = std::move(observer); }
+
+  template <class T>
+  static PublishedEvent Describe(const T* e) {
+    PublishedEvent p{};
+    if constexpr (requires { T::kEventName; }) {
+      p.name = T::kEventName;
+    } else {
+      p.name = typeid(T).name();
+    }
+    p.event = e;
+    if constexpr (requires(const T& t, nlohmann::ordered_json& j) { t.WriteTraceFields(j); }) {
+      p.writeFields = [](const void* ev, nlohmann::ordered_json& out) {
+        static_cast<const T*>(ev)->WriteTraceFields(out);
+      };
+    } else {
+      p.writeFields = nullptr;
+    }
+    return p;
+  }
+
+ private:
+  struct HolderBase {
+    virtual ~HolderBase() = default;
+  };
+  template <class T>
+  struct Holder : HolderBase {
+    Subject<std::shared_ptr<T>> subject;
+  };
+  std::vector<std::unique_ptr<HolderBase>> streams_;
+  Observer observer_;
+};
+
+}  // namespace engine

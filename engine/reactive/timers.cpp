@@ -1,0 +1,39 @@
+#include "engine/reactive/timers.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Subscription Timers::After(double now, double seconds, TimeKind kind, std::function<void()> fn) {
+  auto e = std::make_shared<Entry>(Entry{++nextId_, now + std::max(0.0, seconds), kind, std::move(fn), true});
+  entries_.push_back(e);
+  std::weak_ptr<Entry> weak = e;
+  return Subscription([weak] {
+    if (auto entry = weak.lock()) {
+      entry->alive = false;
+      entry->fn = nullptr;
+    }
+  });
+}
+
+void Timers::Run(double scaledNow, double unscaledNow) {
+  // Timers created while running wait for the next run.
+  const size_t n = entries_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto e = entries_[i];
+    if (!e->alive) continue;
+    const double now = e->kind == TimeKind::Scaled ? scaledNow : unscaledNow;
+    if (now + 1e-9 < e->due) continue;
+    e->alive = false;
+    auto fn = std::move(e->fn);
+    e->fn = nullptr;
+    if (fn) fn();
+  }
+  std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->alive; });
+}
+
+size_t Timers::Pending() const {
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->alive; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/scene.h"
+#include "engine/reactive/message_broker.h"
+#include "engine/reactive/subscription.h"
+#include "engine/reactive/timers.h"
+#include "tests/support/test_app.h"
+
+using namespace engine;
+
+namespace {
+
+struct Base {
+  virtual ~Base() = default;
+};
+struct Derived : Base {
+  int value = 0;
+};
+struct Other {};
+struct Named {
+  static constexpr std::string_view kEventName = "Named.Event";
+  int n = 3;
+  void WriteTraceFields(nlohmann::ordered_json& j) const { j["n"] = n; }
+};
+
+TEST(MessageBrokerTest, DeliversByExactTypeInSubscriptionOrder) {
+  MessageBroker broker;
+  std::vector<std::string> got;
+  auto a = broker.Subscribe<Derived>([&](const Derived& d) { got.push_back("a" + std::to_string(d.value)); });
+  auto b = broker.Subscribe<Derived>([&](const Derived& d) { got.push_back("b" + std::to_string(d.value)); });
+  auto base = broker.Subscribe<Base>([&](const Base&) { got.push_back("base"); });
+  auto d = std::make_shared<Derived>();
+  d->value = 7;
+  broker.Publish<Derived>(d);
+  EXPECT_EQ(got, (std::vector<std::string>{"a7", "b7"}));
+  broker.Publish<Other>(std::make_shared<Other>());  // nobody listens: nothing happens
+}
+
+TEST(MessageBrokerTest, NestedPublicationIsDeliveredBeforeTheOuterReturns) {
+  MessageBroker broker;
+  std::vector<std::string> got;
+  auto outer = broker.Subscribe<Derived>([&](const Derived&) {
+    got.push_back("outer-start");
+    broker.Publish<Other>(std::make_shared<Other>());
+    got.push_back("outer-end");
+  });
+  auto inner1 = broker.Subscribe<Other>([&](const Other&) { got.push_back("inner1"); });
+  auto inner2 = broker.Subscribe<Other>([&](const Other&) { got.push_back("inner2"); });
+  broker.Publish<Derived>(std::make_shared<Derived>());
+  got.push_back("returned");
+  EXPECT_EQ(got, (std::vector<std::string>{"outer-start", "inner1", "inner2", "outer-end", "returned"}));
+}
+
+TEST(MessageBrokerTest, HandlersMayUnsubscribeAndSubscribeDuringAPublication) {
+  MessageBroker broker;
+  std::vector<std::string> got;
+  Subscription second;
+  Subscription late;
+  auto first = broker.Subscribe<Derived>([&](const Derived&) {
+    got.push_back("first");
+    second.Dispose();  // the next handler is gone for this and later publications
+    late = broker.Subscribe<Derived>([&](const Derived&) { got.push_back("late"); });
+  });
+  second = broker.Subscribe<Derived>([&](const Derived&) { got.push_back("second"); });
+  broker.Publish<Derived>(std::make_shared<Derived>());
+  EXPECT_EQ(got, (std::vector<std::string>{"first"}));  // a handler added now waits for the next one
+  first.Dispose();
+  got.clear();
+  broker.Publish<Derived>(std::make_shared<Derived>());
+  EXPECT_EQ(got, (std::vector<std::string>{"late"}));
+}
+
+TEST(MessageBrokerTest, ObserverSeesNameAndFields) {
+  MessageBroker broker;
+  std::string seen;
+  broker.SetObserver([&](const PublishedEvent& p) {
+    nlohmann::ordered_json j;
+    j["event"] = p.name;
+    if (p.writeFields) p.writeFields(p.event, j);
+    seen = j.dump();
+  });
+  broker.Publish<Named>(std::make_shared<Named>());
+  EXPECT_EQ(seen, R"({"event":"Named.Event","n":3})");
+}
+
+TEST(SubscriptionTest, BagAndSlotDisposeWhatTheyHold) {
+  int disposed = 0;
+  auto make = [&] { return Subscription([&] { ++disposed; }); };
+  SubscriptionBag bag;
+  bag.Add(make());
+  bag.Add(make());
+  Subscription copy = make();
+  bag.Add(copy);
+  copy.Dispose();
+  bag.Dispose();
+  EXPECT_EQ(disposed, 3);  // a copy disposed earlier is not disposed twice
+  bag.Add(make());         // a disposed bag ends what it is given at once
+  EXPECT_EQ(disposed, 4);
+
+  SubscriptionSlot slot;
+  slot.Set(make());
+  slot.Set(make());
+  EXPECT_EQ(disposed, 5);
+  slot.Dispose();
+  EXPECT_EQ(disposed, 6);
+  EXPECT_TRUE(slot.IsEmpty());
+}
+
+TEST(TimersTest, OneShotTimersFireOnceUnlessDisposed) {
+  Application app(testing_support::QuietOptions());
+  int fired = 0, unscaledFired = 0, cancelledFired = 0;
+  auto keep = app.GetTimers().After(0, 0.75, TimeKind::Scaled, [&] { ++fired; });
+  auto unscaled = app.GetTimers().After(0, 0.75, TimeKind::Unscaled, [&] { ++unscaledFired; });
+  auto cancel = app.GetTimers().After(0, 0.5, TimeKind::Scaled, [&] { ++cancelledFired; });
+  cancel.Dispose();
+  app.GetTime().timeScale = 0.5;
+  app.RunFrames(45);  // 0.75 s of real time, 0.375 s of game time
+  EXPECT_EQ(unscaledFired, 1);
+  EXPECT_EQ(fired, 0);
+  app.RunFrames(60);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(unscaledFired, 1);
+  EXPECT_EQ(cancelledFired, 0);
+}
+
+}  // namespace
