@@ -1,0 +1,67 @@
+#pragma once
+// Finds the level scenes of the build by name, loads levels by number, moves to the next
+// level (skipping tutorials after the first pass) and announces level loads and unloads.
+
+#include <string>
+#include <vector>
+
+#include "core/services/orv_global_singleton_base.h"
+#include "engine/reactive/subscription.h"
+#include "level/ohc_level_scene.h"
+#include "level/services/i_ohc_level_info_service.h"
+#include "level/services/i_ohc_level_load_service.h"
+
+class OhcLevelLoadService : public OrvGlobalSingletonBase<IOhcLevelLoadService, OhcLevelLoadService>,
+                            public virtual IOhcLevelLoadService {
+ public:
+  static constexpr const char* kAllTutorialError = "All levels is tutorial and you're trying to skip.";
+
+  // deps[0]: the level info service. Reads the progress record and discovers the level scenes.
+  void Construct(const OrvObjects& deps) override;
+  // Before the first frame: construct with the level info service, listen to the scene
+  // manager, and load the current level.
+  void Start() override;
+  void OnDestroy() override;
+
+  void LoadLevel(int levelIndex) override;
+  // Raises std::runtime_error(kAllTutorialError) when every level is a tutorial and the
+  // player has gone once around the list.
+  void LoadNextLevel() override;
+  void RestartLevel() override;
+
+  // Tutorial levels are skipped once the player has gone past as many levels as there are.
+  bool willSkipTutorialLevelsTheNextTime = true;
+
+ protected:
+  virtual const std::string& LevelScenePrefix() const { return levelScenePrefix_; }
+  virtual const std::string& LevelSceneLevelIndexRegex() const { return levelSceneLevelIndexRegex_; }
+  virtual const std::string& TutorialLevelScenePrefix() const { return tutorialLevelScenePrefix_; }
+
+  virtual void RegisterEventHandlers();
+  virtual void UnRegisterEventHandlers();
+  virtual void HandleOnSceneManagerSceneUnloaded(engine::Scene& scene);
+  virtual void HandleOnSceneManagerSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
+  // Moves to the next position; false when it wrapped to the first level's number.
+  virtual bool IncreaseCurrentLevelIndex();
+  virtual void BootSceneLoaderConfiguration() {}
+
+  const std::vector<OhcLevelScene>& LevelScenes() const { return levelScenes_; }
+  IOhcLevelInfoService* LevelInfoService() const { return levelInfoService_; }
+  void SetLevelInfoService(IOhcLevelInfoService* service) { levelInfoService_ = service; }
+
+  bool isAllTutorialLevelScenes = false;
+
+ private:
+  void Discover();
+  void BringCurrentLevelIntoRange();
+  const OhcLevelScene* FindByLevelIndex(int levelIndex) const;
+  const OhcLevelScene* FindByBuildIndex(int buildIndex) const;
+  const OhcLevelScene* AtPosition(int position) const;
+
+  std::vector<OhcLevelScene> levelScenes_;
+  IOhcLevelInfoService* levelInfoService_ = nullptr;
+  engine::SubscriptionBag sceneManagerSubscriptions_;
+  std::string levelScenePrefix_ = "Level";
+  std::string levelSceneLevelIndexRegex_ = "\\d+$";
+  std::string tutorialLevelScenePrefix_ = "TutorialLevel";
+};

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "core/prefs/orv_prefs.h"
+#include "engine/core/application.h"
+#include "level/events/ohc_level_events.h"
+#include "level/services/ohc_level_info_service.h"
+#include "level/services/ohc_level_load_service.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_app.h"
+
+using namespace engine;
+using testing_support::EventRecorder;
+using testing_support::kFrame;
+
+namespace {
+
+// Exposes the service's protected parts to the tests.
+class TestLoadService : public OhcLevelLoadService {
+ public:
+  using OhcLevelLoadService::isAllTutorialLevelScenes;
+  using OhcLevelLoadService::LevelScenes;
+};
+
+class LevelProgressionTest : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir;
+  Application app{testing_support::QuietOptions()};
+  EventRecorder<OhcLevelEvents::OnLoad> loads{app};
+  EventRecorder<OhcLevelEvents::OnUnLoad> unloads{app};
+
+  LevelProgressionTest() { app.SetPrefs(OpenSqlitePrefs(dir.File("prefs.sqlite"))); }
+
+  // Builds scenes with these names; the first one holds the level load service.
+  void UseBuild(const std::vector<std::string>& names) {
+    auto& source = testing_support::UseCodeBuild(app, names);
+    source.Add("scenes/" + names[0] + ".json",
+               [](Scene& s) { s.CreateObject("Services").AddComponent<TestLoadService>(); });
+  }
+  void SaveRecord(int current, int fake) {
+    OrvPrefs::SetString("LevelInfo", "{\"CurrentLevelIndex\":" + std::to_string(current) +
+                                         ",\"FakeLevelIndex\":" + std::to_string(fake) + "}");
+  }
+  // Loads the start scene and lets the first level load in the background.
+  void Boot() {
+    app.Scenes().LoadScene(0);
+    app.RunFrames(4);
+  }
+  TestLoadService& Service() { return *dynamic_cast<TestLoadService*>(OhcLevelLoadService::Instance()); }
+  std::string LoadedLevel() const { return loads.Count() ? loads.Last().LevelScene.Name : ""; }
+  std::string Stored() const { return OrvPrefs::GetString("LevelInfo"); }
+};
+
+const std::vector<std::string> kBuild = {"Boot", "TutorialLevel0", "Level1", "Level2"};
+
+TEST_F(LevelProgressionTest, FirstRunSavesAFreshRecordAndLoadsTheTutorial) {
+  UseBuild(kBuild);
+  Boot();
+  const auto& scenes = Service().LevelScenes();
+  ASSERT_EQ(scenes.size(), 3u);
+  EXPECT_EQ(scenes[0], OhcLevelScene(true, 1, 0, "TutorialLevel0", "scenes/TutorialLevel0.json"));
+  EXPECT_EQ(scenes[1], OhcLevelScene(false, 2, 1, "Level1", "scenes/Level1.json"));
+  EXPECT_EQ(scenes[2], OhcLevelScene(false, 3, 2, "Level2", "scenes/Level2.json"));
+  EXPECT_EQ(Stored(), R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})");
+  ASSERT_EQ(loads.Count(), 1u);  // the start scene is no level: only the tutorial announces itself
+  EXPECT_EQ(LoadedLevel(), "TutorialLevel0");
+  EXPECT_EQ(loads.Last().LevelScene.BuildIndex, 1);
+  EXPECT_EQ(app.Scenes().LoadedScenes().back()->Name(), "TutorialLevel0");
+}
+
+struct AdvanceCase {
+  int current, fake;
+  std::string expectedRecord;
+  std::string expectedLevel;
+};
+
+class AdvanceTest : public LevelProgressionTest, public ::testing::WithParamInterface<AdvanceCase> {};
+
+TEST_P(AdvanceTest, LoadNextLevelAdvancesSavesAndLoads) {
+  const AdvanceCase& c = GetParam();
+  UseBuild(kBuild);
+  SaveRecord(c.current, c.fake);
+  Boot();
+  Service().LoadNextLevel();
+  EXPECT_EQ(Stored(), c.expectedRecord);
+  app.RunFrames(3);
+  EXPECT_EQ(LoadedLevel(), c.expectedLevel);
+  ASSERT_EQ(unloads.Count(), 1u);  // the level that was replaced
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdvanceTest,
+    ::testing::Values(
+        // first pass: the tutorial is not skipped
+        AdvanceCase{0, 0, R"({"CurrentLevelIndex":1,"FakeLevelIndex":1})", "Level1"},
+        // the index reaches the count and wraps; the player has gone around once, so the tutorial is skipped
+        AdvanceCase{2, 2, R"({"CurrentLevelIndex":1,"FakeLevelIndex":3})", "Level1"},
+        // wrapping during the first pass lands on the tutorial
+        AdvanceCase{2, 1, R"({"CurrentLevelIndex":0,"FakeLevelIndex":2})", "TutorialLevel0"}));
+
+TEST_F(LevelProgressionTest, RestartReloadsTheSameLevelWithoutSaving) {
+  UseBuild(kBuild);
+  SaveRecord(2, 7);
+  Boot();
+  EXPECT_EQ(LoadedLevel(), "Level2");
+  OrvPrefs::DeleteKey("LevelInfo");
+  Service().RestartLevel();
+  app.RunFrames(3);
+  EXPECT_EQ(loads.Count(), 2u);
+  EXPECT_EQ(LoadedLevel(), "Level2");
+  EXPECT_FALSE(OrvPrefs::HasKey("LevelInfo"));
+}
+
+TEST_F(LevelProgressionTest, LoadLevelWithUnknownNumberLogsAndKeepsTheScene) {
+  UseBuild(kBuild);
+  Boot();
+  Service().LoadLevel(9);
+  app.RunFrames(3);
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error,
+                               "Couldn't load level at index '9' because of not found in level scenes indexes"),
+            1u);
+  EXPECT_EQ(loads.Count(), 1u);
+  EXPECT_EQ(app.Scenes().LoadedScenes().back()->Name(), "TutorialLevel0");
+}
+
+TEST_F(LevelProgressionTest, BuildWithoutLevelsLogsTheBuildSettingsError) {
+  UseBuild({"Boot", "Menu"});
+  Boot();
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error,
+                               "Couldn't load level at index '0' because of not found in build settings"),
+            1u);
+  EXPECT_TRUE(Service().isAllTutorialLevelScenes);  // also true for an empty list
+  EXPECT_EQ(loads.Count(), 0u);
+}
+
+TEST_F(LevelProgressionTest, AllTutorialBuildRaisesOnceAroundTheList) {
+  UseBuild({"Boot", "TutorialLevel0", "TutorialLevel1"});
+  SaveRecord(1, 2);
+  Boot();
+  EXPECT_TRUE(Service().isAllTutorialLevelScenes);
+  try {
+    Service().LoadNextLevel();
+    FAIL() << "expected the all-tutorial error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "All levels is tutorial and you're trying to skip.");
+  }
+  EXPECT_EQ(Stored(), R"({"CurrentLevelIndex":1,"FakeLevelIndex":2})");  // nothing saved
+  app.RunFrames(3);
+  EXPECT_EQ(loads.Count(), 1u);  // and nothing loaded
+}
+
+TEST_F(LevelProgressionTest, DiscoveryMatchesNamesByPrefixAndTrailingDigits) {
+  UseBuild({"Boot", "TutorialLevel12", "Level", "Level3a", "BonusLevel7", "Level5"});
+  SaveRecord(5, 0);
+  Boot();
+  const auto& scenes = Service().LevelScenes();
+  ASSERT_EQ(scenes.size(), 3u);
+  EXPECT_EQ(scenes[0], OhcLevelScene(true, 1, 12, "TutorialLevel12", "scenes/TutorialLevel12.json"));
+  EXPECT_EQ(scenes[1], OhcLevelScene(false, 4, 7, "BonusLevel7", "scenes/BonusLevel7.json"));
+  EXPECT_EQ(scenes[2].LevelIndex, 5);
+  EXPECT_EQ(LoadedLevel(), "Level5");
+}
+
+TEST_F(LevelProgressionTest, UnreadableRecordIsKeptAsideAndProgressStartsAgain) {
+  UseBuild(kBuild);
+  OrvPrefs::SetString("LevelInfo", "{not json");
+  OrvPrefs::SetString("UserInfo", "{\"kept\":1}");
+  Boot();
+  EXPECT_EQ(OrvPrefs::GetString(OhcLevelInfoService::kCorruptRecordKey), "{not json");
+  EXPECT_EQ(Stored(), R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})");
+  EXPECT_EQ(OrvPrefs::GetString("UserInfo"), "{\"kept\":1}");
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 1u);
+  EXPECT_EQ(LoadedLevel(), "TutorialLevel0");
+}
+
+TEST_F(LevelProgressionTest, SavedLevelMissingFromTheBuildIsBroughtBackIntoRange) {
+  UseBuild(kBuild);
+  SaveRecord(7, 40);
+  Boot();
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Warning), 1u);
+  EXPECT_EQ(Stored(), R"({"CurrentLevelIndex":0,"FakeLevelIndex":40})");
+  EXPECT_EQ(LoadedLevel(), "TutorialLevel0");
+}
+
+TEST_F(LevelProgressionTest, ProgressSurvivesAReopenedStore) {
+  UseBuild(kBuild);
+  Boot();
+  Service().LoadNextLevel();
+  app.SetPrefs(OpenSqlitePrefs(dir.File("prefs.sqlite")));
+  EXPECT_EQ(Stored(), R"({"CurrentLevelIndex":1,"FakeLevelIndex":1})");
+}
+
+}  // namespace
