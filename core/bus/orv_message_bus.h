@@ -20,10 +20,6 @@ class OrvEventStream {
   [[nodiscard]] engine::Subscription Subscribe(std::function<void(const T&)> handler) const {
     return broker_->Subscribe<T>(std::move(handler));
   }
-  // The handler shares ownership of the event.
-  [[nodiscard]] engine::Subscription SubscribeShared(std::function<void(const std::shared_ptr<T>&)> handler) const {
-    return broker_->Stream<T>().Subscribe(std::move(handler));
-  }
 
  private:
   engine::MessageBroker* broker_;

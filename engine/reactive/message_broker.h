@@ -40,8 +40,9 @@ class MessageBroker {
  public:
   using Observer = std::function<void(const PublishedEvent&)>;
 
+  // The stream of events published under exactly T.
   template <class T>
-  Subject<std::shared_ptr<T>>& Stream() {
+  Subject<T>& Stream() {
     const int id = TypeNumber<T>();
     if (static_cast<size_t>(id) >= streams_.size()) streams_.resize(id + 1);
     auto& slot = streams_[id];
@@ -51,15 +52,16 @@ class MessageBroker {
 
   template <class T>
   [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> handler) {
-    return Stream<T>().Subscribe([h = std::move(handler)](const std::shared_ptr<T>& e) { h(*e); });
+    return Stream<T>().Subscribe(std::move(handler));
   }
 
+  // The event is shared with the publisher for the length of the publication.
   template <class T>
   void Publish(const std::shared_ptr<T>& evnt) {
     if (observer_) observer_(Describe<T>(evnt.get()));
     const int id = TypeNumber<T>();
     if (static_cast<size_t>(id) >= streams_.size() || !streams_[id]) return;
-    static_cast<Holder<T>*>(streams_[id].get())->subject.OnNext(evnt);
+    static_cast<Holder<T>*>(streams_[id].get())->subject.OnNext(*evnt);
   }
 
   // Sees every publication, before its handlers run (the trace).
@@ -90,7 +92,7 @@ class MessageBroker {
   };
   template <class T>
   struct Holder : HolderBase {
-    Subject<std::shared_ptr<T>> subject;
+    Subject<T> subject;
   };
   std::vector<std::unique_ptr<HolderBase>> streams_;
   Observer observer_;

@@ -23,7 +23,7 @@ template <class T>
 class EventRecorder {
  public:
   explicit EventRecorder(engine::Application& app) {
-    sub_ = app.Broker().Stream<T>().Subscribe([this](const std::shared_ptr<T>& e) { events.push_back(e); });
+    sub_ = app.Broker().Subscribe<T>([this](const T& e) { events.push_back(std::make_shared<T>(e)); });
   }
   ~EventRecorder() { sub_.Dispose(); }
   size_t Count() const { return events.size(); }

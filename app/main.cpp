@@ -1,0 +1,27 @@
+// The game executable: plays the levels of the build, in a window or headless, and offers
+// the designer's tools (prefs, validate).
+
+#include <iostream>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/prefs_command.h"
+
+int main(int argc, char** argv) {
+  try {
+    const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.command) {
+      case app::Command::Help: std::cout << app::UsageText(); return 0;
+      case app::Command::Prefs: return app::RunPrefsCommand(options, std::cout, std::cerr);
+      case app::Command::Validate: return app::RunValidate(options, std::cout, std::cerr);
+      case app::Command::Play: return app::RunGame(options, std::cout, std::cerr);
+    }
+  } catch (const app::UsageError& e) {
+    std::cerr << "pinball: " << e.what() << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "pinball: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

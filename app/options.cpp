@@ -1,0 +1,97 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+template <class T>
+T Number(const std::string& flag, const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc{} || ptr != end) throw UsageError(flag + " expects a number, got '" + text + "'");
+  return value;
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& argv) {
+  Options o;
+  bool commandSeen = false;
+  for (size_t i = 0; i < argv.size(); ++i) {
+    const std::string& a = argv[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= argv.size()) throw UsageError(a + " expects a value");
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--seconds") {
+      o.seconds = Number<double>(a, value());
+      if (*o.seconds <= 0) throw UsageError("--seconds expects a positive number");
+    } else if (a == "--levels") {
+      o.levels = Number<int>(a, value());
+      if (*o.levels <= 0) throw UsageError("--levels expects a positive number");
+    } else if (a == "--assets") {
+      o.assets = value();
+    } else if (a == "--prefs") {
+      o.prefs = value();
+    } else if (a == "--seed") {
+      o.seed = Number<unsigned>(a, value());
+    } else if (a == "--trace") {
+      o.trace = value();
+    } else if (a == "--input") {
+      o.input = value();
+    } else if (a == "--screenshot") {
+      o.screenshot = value();
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--size") {
+      const std::string& s = value();
+      const auto x = s.find('x');
+      if (x == std::string::npos) throw UsageError("--size expects WIDTHxHEIGHT, got '" + s + "'");
+      o.width = Number<int>(a, s.substr(0, x));
+      o.height = Number<int>(a, s.substr(x + 1));
+      if (o.width < 16 || o.height < 16) throw UsageError("--size is too small: '" + s + "'");
+    } else if (o.command == Command::Prefs && (a == "--int" || a == "--float" || a == "--string")) {
+      o.args.push_back(a);
+    } else if (a == "--help" || a == "-h") {
+      o.command = Command::Help;
+    } else if (!a.empty() && a[0] == '-') {
+      throw UsageError("unknown option '" + a + "' (see --help)");
+    } else if (!commandSeen && (a == "prefs" || a == "validate" || a == "play")) {
+      commandSeen = true;
+      o.command = a == "prefs" ? Command::Prefs : a == "validate" ? Command::Validate : Command::Play;
+    } else if (commandSeen && o.command != Command::Play) {
+      o.args.push_back(a);
+    } else {
+      throw UsageError("unexpected argument '" + a + "' (see --help)");
+    }
+  }
+  if (o.command == Command::Validate && !o.args.empty()) throw UsageError("validate takes no arguments");
+  return o;
+}
+
+std::string UsageText() {
+  return R"(usage: pinball [play] [options]
+       pinball prefs list | get KEY | set KEY VALUE [--int|--float|--string] | delete KEY  [--prefs FILE]
+       pinball validate [--assets DIR]
+
+options:
+  --headless        no window; run for --seconds N (default 10) or until --levels K outcomes
+  --seconds N       seconds of game time to run headless
+  --levels K        stop after K level outcomes (success or fail)
+  --assets DIR      the assets folder (with build.json)
+  --prefs FILE      the preference store (default: the player's data folder)
+  --seed N          seed of the random source (runs repeat exactly)
+  --trace FILE      write every message-bus publication as one JSON line
+  --input FILE      play a script of taps (lines 'TIME tap X Y', 'TIME down|move|up ID X Y')
+  --autoplay        let the bot play
+  --size WxH        screen size in pixels (default 540x960)
+  --screenshot FILE write a PNG of the last frame
+)";
+}
+
+}  // namespace app

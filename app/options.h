@@ -1,0 +1,39 @@
+#pragma once
+// The command line of the game executable.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Command { Play, Prefs, Validate, Help };
+
+struct Options {
+  Command command = Command::Play;
+  bool headless = false;
+  std::optional<double> seconds;  // headless: run this much game time
+  std::optional<int> levels;      // end after this many level outcomes
+  std::string assets;             // the assets folder (holds build.json)
+  std::string prefs;              // the preference store file
+  unsigned seed = 0;
+  std::string trace;              // JSON lines of every bus publication
+  std::string input;              // a script of taps
+  std::string screenshot;
+  bool autoplay = false;
+  int width = 540;
+  int height = 960;
+  std::vector<std::string> args;  // the sub-command's own words (prefs get KEY ...)
+};
+
+// A bad command line; the message is one line for the player.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+Options ParseOptions(const std::vector<std::string>& argv);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+// Runs the registered benchmarks and prints, after the usual table, each benchmark's time
+// as a ratio to its baseline in the same run:  ratio Publish/8 : DirectCalls/8 = 1.42
+//
+// Pairs are named in main: RatioReporter r({{"BM_Bus/8", "BM_Direct/8"}}); r.Run(argc, argv);
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bench_support {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs)
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+        times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  int Run(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(this);
+    bool missing = false;
+    for (const auto& [what, baseline] : pairs_) {
+      auto a = times_.find(what), b = times_.find(baseline);
+      if (a == times_.end() || b == times_.end() || b->second <= 0) {
+        missing = true;
+        continue;
+      }
+      std::printf("ratio %s : %s = %.2f\n", what.c_str(), baseline.c_str(), a->second / b->second);
+    }
+    benchmark::Shutdown();
+    return missing && pairs_.size() == 0 ? 1 : 0;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> pairs_;
+  std::map<std::string, double> times_;
+};
+
+}  // namespace bench_support
