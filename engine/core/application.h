@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -66,13 +67,18 @@ class Application {
   void SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
 
   // Per-application state of type T, made on first use and destroyed with the application
-  // (after its scenes, in reverse order of creation).
+  // (after its scenes, in reverse order of creation). A T that can be made from the
+  // application is given it (an engine module that adds itself as a system).
   template <class T>
   T& State() {
     const int id = TypeNumber<T>();
     if (static_cast<size_t>(id) >= states_.size()) states_.resize(id + 1);
     if (!states_[id]) {
-      auto made = std::make_shared<T>();
+      std::shared_ptr<T> made;
+      if constexpr (std::is_constructible_v<T, Application&>)
+        made = std::make_shared<T>(*this);
+      else
+        made = std::make_shared<T>();
       states_[id] = made;
       stateOrder_.push_back(made);
     }
