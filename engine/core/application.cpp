@@ -9,6 +9,11 @@
 namespace engine {
 
 namespace {
+// Live applications, newest last; the newest is the current one.
+std::vector<Application*>& LiveApplications() {
+  static std::vector<Application*> live;
+  return live;
+}
 Application*& CurrentSlot() {
   static Application* current = nullptr;
   return current;
@@ -20,7 +25,7 @@ Application::Application(ApplicationOptions options)
   time_.fixedDeltaTime = options_.fixedStep;
   log_.SetEcho(options_.echoLog);
   scenes_ = std::make_unique<SceneManager>(*this);
-  previous_ = CurrentSlot();
+  LiveApplications().push_back(this);
   CurrentSlot() = this;
 }
 
@@ -33,7 +38,8 @@ Application::~Application() {
   scenes_.reset();
   states_.clear();
   while (!stateOrder_.empty()) stateOrder_.pop_back();
-  if (CurrentSlot() == this) CurrentSlot() = previous_;
+  std::erase(LiveApplications(), this);
+  if (CurrentSlot() == this) CurrentSlot() = LiveApplications().empty() ? nullptr : LiveApplications().back();
 }
 
 Application& Application::Current() {

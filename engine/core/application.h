@@ -49,7 +49,7 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The application made last and not yet destroyed.
+  // The application that ran a frame last, else the one made last and not yet destroyed.
   static Application& Current();
   static Application* CurrentOrNull();
 
@@ -179,7 +179,6 @@ class Application {
   void MovePersistentObjects();
 
   ApplicationOptions options_;
-  Application* previous_ = nullptr;
   Time time_;
   Log log_;
   MessageBroker broker_;
