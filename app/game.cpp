@@ -1,9 +1,72 @@
 #include "app/game.h"
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 
+#include "app/game_types.h"
+#include "app/trace.h"
+#include "core/bus/orv_message_bus.h"
+#include "core/prefs/orv_encrypt_settings_asset.h"
+#include "engine/data/resources.h"
+#include "engine/core/application.h"
+#include "engine/data/build_list.h"
+#include "engine/data/load_error.h"
+#include "engine/data/type_registry.h"
+#include "level/events/ohc_level_events.h"
+
 namespace app {
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void OnStopSignal(int) { stopRequested = true; }
+
+constexpr double kFrameTime = 1.0 / 60.0;
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+// The library's encryption settings ship as a data asset; without it encryption stays off.
+void ConfigureEncryption(engine::Application& app) {
+  constexpr const char* kPath = "resources/OrvEncryptSettings.json";
+  auto& resources = engine::Resources::Of(app);
+  if (!std::filesystem::exists(resources.AssetDir() / kPath)) return;
+  try {
+    OrvEncryptUtil::Configure(resources.Load<OrvEncryptSettingsAsset>(kPath).Settings());
+  } catch (const std::exception& e) {
+    app.GetLog().Error(std::string(kPath) + ": " + e.what());
+  }
+}
+
+// Prints one line per level outcome and counts them.
+class OutcomeReporter {
+ public:
+  OutcomeReporter(std::ostream& out) : out_(out) {
+    subs_.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnLoad>().Subscribe(
+        [this](const OhcLevelEvents::OnLoad& e) { level_ = e.LevelScene.Name; }));
+    subs_.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnSuccess>().Subscribe(
+        [this](const OhcLevelEvents::OnSuccess&) { Report("won"); }));
+    subs_.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnFail>().Subscribe(
+        [this](const OhcLevelEvents::OnFail&) { Report("lost"); }));
+  }
+  ~OutcomeReporter() { subs_.Dispose(); }
+  int Outcomes() const { return outcomes_; }
+
+ private:
+  void Report(const char* what) {
+    ++outcomes_;
+    const auto& t = engine::Application::Current().GetTime();
+    out_ << "level " << (level_.empty() ? "?" : level_) << ": " << what << " at " << t.time << " s\n";
+  }
+  std::ostream& out_;
+  engine::SubscriptionBag subs_;
+  std::string level_;
+  int outcomes_ = 0;
+};
+
+}  // namespace
 
 std::string AssetFolder(const Options& options) {
   if (!options.assets.empty()) return options.assets;
@@ -11,13 +74,68 @@ std::string AssetFolder(const Options& options) {
 }
 
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
-  err << "pinball: the game loop is not wired yet\n";
-  return 1;
+  const std::filesystem::path assets = AssetFolder(options);
+  if (!std::filesystem::is_regular_file(assets / "build.json")) {
+    err << "pinball: no build.json in the assets folder '" << assets.string() << "' (use --assets DIR)\n";
+    return 1;
+  }
+  if (!options.headless) out << "pinball: this build has no window yet; running headless\n";
+
+  engine::ApplicationOptions appOptions;
+  appOptions.seed = options.seed;
+  engine::Application app(appOptions);
+  app.SetPrefs(engine::OpenSqlitePrefs(options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs));
+  RegisterGameTypes(engine::TypeRegistry::Of(app));
+  try {
+    engine::UseAssetFolder(app, assets);
+  } catch (const engine::SceneLoadError& e) {
+    err << e.what() << '\n';
+    return 1;
+  }
+  if (app.Scenes().SceneCountInBuild() == 0) {
+    err << "pinball: build.json lists no scenes\n";
+    return 1;
+  }
+  ConfigureEncryption(app);
+
+  std::unique_ptr<TraceWriter> trace;
+  if (!options.trace.empty()) trace = std::make_unique<TraceWriter>(app, options.trace);
+  OutcomeReporter outcomes(out);
+
+  stopRequested = false;
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  app.Scenes().LoadScene(0);
+  const double seconds = options.seconds.value_or(options.levels ? 1e9 : kDefaultHeadlessSeconds);
+  while (app.GetTime().time < seconds - 1e-9 && !app.QuitRequested() && !stopRequested) {
+    app.Frame(kFrameTime);
+    if (options.levels && outcomes.Outcomes() >= *options.levels) break;
+  }
+  app.Quit();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  out << "pinball: ran " << app.GetTime().frameCount << " frames (" << app.GetTime().time << " s of game time)\n";
+  return 0;
 }
 
 int RunValidate(const Options& options, std::ostream& out, std::ostream& err) {
-  err << "pinball: validate is not wired yet\n";
-  return 1;
+  const std::filesystem::path assets = AssetFolder(options);
+  engine::ApplicationOptions appOptions;
+  appOptions.echoLog = false;
+  engine::Application app(appOptions);
+  RegisterGameTypes(engine::TypeRegistry::Of(app));
+  const std::vector<engine::LoadProblem> problems = engine::ValidateBuild(app, assets);
+  for (const auto& p : problems) err << p.ToString() << '\n';
+  if (!problems.empty()) {
+    err << "pinball validate: " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
+        << assets.string() << '\n';
+    return 1;
+  }
+  std::vector<engine::LoadProblem> ignored;
+  out << "pinball validate: " << engine::ReadBuild(assets, ignored).size() << " scenes in " << assets.string()
+      << " are sound\n";
+  return 0;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/trace.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace app {
@@ -9,7 +10,7 @@ TraceWriter::TraceWriter(engine::Application& app, const std::string& path) : ap
   app_.Broker().SetObserver([this](const engine::PublishedEvent& e) {
     nlohmann::ordered_json line;
     line["frame"] = app_.GetTime().frameCount;
-    line["time"] = app_.GetTime().time;
+    line["time"] = std::round(app_.GetTime().time * 1e6) / 1e6;  // summed frame times, without the dust
     line["event"] = e.name;
     if (e.writeFields) e.writeFields(e.event, line);
     out_ << line.dump() << '\n';

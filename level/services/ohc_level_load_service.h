@@ -32,6 +32,11 @@ class OhcLevelLoadService : public OrvGlobalSingletonBase<IOhcLevelLoadService, 
   // Tutorial levels are skipped once the player has gone past as many levels as there are.
   bool willSkipTutorialLevelsTheNextTime = true;
 
+  template <class B>
+  static void Reflect(B& t) {
+    t.Field("willSkipTutorialLevelsTheNextTime", &OhcLevelLoadService::willSkipTutorialLevelsTheNextTime);
+  }
+
  protected:
   virtual const std::string& LevelScenePrefix() const { return levelScenePrefix_; }
   virtual const std::string& LevelSceneLevelIndexRegex() const { return levelSceneLevelIndexRegex_; }

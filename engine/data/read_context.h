@@ -1,0 +1,103 @@
+#pragma once
+// The state of reading one file's settings: where in the file we are (the JSON path),
+// the problems found so far, and how references in the file are resolved.
+//
+// Every file is read twice. First it is checked (on any thread, reading only the type
+// registry): values are decoded into scratch copies and references are looked up by id.
+// Then it is built (on the main thread): values land in the real objects and references
+// resolve to them. Building() tells the two apart.
+
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/data/load_error.h"
+#include "engine/data/record.h"
+
+namespace engine {
+
+class SceneObject;
+class DataAsset;
+class TypeRegistry;
+class ReadContext;
+
+// An object a reference in the file can name by its id.
+struct ObjectTarget {
+  SceneObject* object = nullptr;                             // while building
+  const std::vector<std::string>* componentTypes = nullptr;  // while checking: its components' type names
+};
+
+// How the file being read resolves what it refers to (implemented by the file readers).
+class ReferenceScope {
+ public:
+  virtual ~ReferenceScope() = default;
+  // The object with this id in the same file, or null.
+  virtual const ObjectTarget* FindObject(std::string_view id) const = 0;
+  // Data-asset files stand alone: they cannot refer to scene objects.
+  virtual bool AllowsObjectReferences() const { return true; }
+  // The root of the template at `path` (null while checking, or on failure; problems go to ctx).
+  virtual const SceneObject* UseTemplate(const std::string& path, ReadContext& ctx) = 0;
+  // The data asset at `path` (null while checking, or on failure; problems go to ctx).
+  virtual DataAsset* UseAsset(const std::string& path, ReadContext& ctx) = 0;
+};
+
+class ReadContext {
+ public:
+  ReadContext(const TypeRegistry& registry, std::string file, std::vector<LoadProblem>& problems,
+              ReferenceScope* scope, bool building)
+      : registry_(&registry), file_(std::move(file)), problems_(&problems), scope_(scope), building_(building) {}
+
+  bool Building() const { return building_; }
+  const TypeRegistry& Registry() const { return *registry_; }
+  ReferenceScope* Scope() const { return scope_; }
+  const std::string& File() const { return file_; }
+  const std::string& Path() const { return path_; }
+  void SetPath(std::string path) { path_ = std::move(path); }
+
+  // Steps into a key or an index of the JSON text until the scope ends.
+  class [[nodiscard]] PathScope {
+   public:
+    PathScope(ReadContext& ctx, size_t size) : ctx_(&ctx), size_(size) {}
+    ~PathScope() { ctx_->path_.resize(size_); }
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+   private:
+    ReadContext* ctx_;
+    size_t size_;
+  };
+  PathScope Enter(std::string_view key);
+  PathScope Enter(size_t index);
+
+  // A problem at the current path.
+  void Error(std::string message);
+  // "expected <what>, got <kind of value>".
+  void Expected(std::string_view what, const Json& got);
+  size_t ProblemCount() const { return problems_->size(); }
+
+ private:
+  const TypeRegistry* registry_;
+  std::string file_;
+  std::string path_;
+  std::vector<LoadProblem>* problems_;
+  ReferenceScope* scope_;
+  bool building_;
+};
+
+// "a string", "a number", "a list", ... for messages.
+std::string JsonKind(const Json& value);
+// A readable name of a C++ type for messages ("float", "string", "Pinball").
+std::string TypeLabel(const std::type_info& type);
+// "A, B, C".
+std::string JoinNames(const std::vector<std::string>& names);
+// The candidate closest in spelling to `name`, or empty when none is close.
+std::string ClosestName(std::string_view name, const std::vector<std::string>& candidates);
+// "unknown <what> 'name' (did you mean 'x'?); expected one of: a, b" (the list when short).
+std::string UnknownName(std::string_view what, std::string_view name, const std::vector<std::string>& candidates);
+
+// Reads {"ref": "<id>"} (and "component" when componentName is given): the target, or null
+// after reporting the problem. A null value gives null without a problem.
+const ObjectTarget* ReadObjectReference(const Json& value, ReadContext& ctx, std::string* componentName);
+
+}  // namespace engine
