@@ -103,7 +103,8 @@ void Application::Frame(double dt) {
   time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
   time_.time += time_.deltaTime;
 
-  for (EngineSystem* s : systems_) s->BeginFrame();
+  // Systems made during a hook join from the next one on.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
   RunStarts();
 
   // Fixed steps: the every-physics-step hooks, then the physics step with its reports.
@@ -115,7 +116,7 @@ void Application::Frame(double dt) {
     time_.fixedTime += step;
     RunStarts();
     ForEachLive([](Component& c) { c.FixedUpdate(); });
-    for (EngineSystem* s : systems_) s->PhysicsStep(step);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(step);
     time_.inFixedStep = false;
     fixedAccumulator_ -= step;
     ++steps;
@@ -129,9 +130,9 @@ void Application::Frame(double dt) {
 
   RunStarts();
   ForEachLive([](Component& c) { c.LateUpdate(); });
-  for (EngineSystem* s : systems_) s->AfterLateUpdate(time_.deltaTime);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate(time_.deltaTime);
 
-  for (EngineSystem* s : systems_) s->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
   FlushDestroyed();
   MovePersistentObjects();

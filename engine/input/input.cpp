@@ -1,0 +1,213 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/camera.h"
+
+namespace engine {
+
+std::string_view ToString(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began: return "Began";
+    case TouchPhase::Moved: return "Moved";
+    case TouchPhase::Stationary: return "Stationary";
+    case TouchPhase::Ended: return "Ended";
+    case TouchPhase::Canceled: return "Canceled";
+  }
+  return "?";
+}
+
+Input::Input(Application& app) : app_(&app) { app.AddSystem(*this); }
+
+Input::~Input() { app_->RemoveSystem(*this); }
+
+const Touch& Input::GetTouch(int index) const {
+  if (index < 0 || index >= TouchCount())
+    throw std::out_of_range("GetTouch(" + std::to_string(index) + "): there are " + std::to_string(TouchCount()) +
+                            " touches");
+  return touches_[static_cast<size_t>(index)];
+}
+
+const Touch* Input::FindTouch(int fingerId) const {
+  for (const Touch& t : touches_)
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
+
+bool Input::GetMouseButton(int button) const { return button >= 0 && button < kButtons && buttons_[button].held; }
+bool Input::GetMouseButtonDown(int button) const { return button >= 0 && button < kButtons && buttons_[button].down; }
+bool Input::GetMouseButtonUp(int button) const { return button >= 0 && button < kButtons && buttons_[button].up; }
+
+int Input::ScreenWidth() const { return app_->State<Screen>().width; }
+int Input::ScreenHeight() const { return app_->State<Screen>().height; }
+
+void Input::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0)
+    throw std::invalid_argument("screen size must be positive, got " + std::to_string(width) + "x" +
+                                std::to_string(height));
+  Screen& screen = app_->State<Screen>();
+  screen.width = width;
+  screen.height = height;
+}
+
+void Input::RemoveSource(const InputSource& source) {
+  for (auto& s : sources_)
+    if (s.get() == &source) {
+      if (polling_)
+        s.reset();  // compacted once the poll is over
+      else
+        std::erase(sources_, s);
+      return;
+    }
+}
+
+size_t Input::SourceCount() const {
+  return static_cast<size_t>(std::count_if(sources_.begin(), sources_.end(), [](const auto& s) { return s != nullptr; }));
+}
+
+void Input::Push(const InputEvent& event) { incoming_.push_back(event); }
+
+Input::Finger* Input::Find(int fingerId) {
+  for (Finger& f : fingers_)
+    if (f.touch.fingerId == fingerId) return &f;
+  return nullptr;
+}
+
+void Input::PollSources() {
+  polling_ = true;
+  // A source may add another source while polling: go by index.
+  for (size_t i = 0; i < sources_.size(); ++i)
+    if (InputSource* s = sources_[i].get()) s->Poll(*this);
+  polling_ = false;
+  std::erase(sources_, nullptr);
+}
+
+void Input::BeginFrame() {
+  const double now = app_->GetTime().unscaledTime;
+
+  // Touches that ended last frame are gone; the others start the frame unchanged.
+  std::erase_if(fingers_, [](const Finger& f) { return f.touch.HasEnded(); });
+  for (Finger& f : fingers_) {
+    f.touch.phase = TouchPhase::Stationary;
+    f.frameStart = f.touch.position;
+    f.changed = false;
+  }
+  for (Button& b : mouse_) b.down = b.up = false;
+
+  PollSources();
+
+  std::vector<InputEvent> events = std::move(waiting_);
+  waiting_.clear();
+  events.insert(events.end(), incoming_.begin(), incoming_.end());
+  incoming_.clear();
+
+  // Keys (finger ids, and -1 for the pointer) that had an edge this frame.
+  std::vector<int> edged;
+  constexpr int kPointerKey = -1;
+  for (const InputEvent& e : events) {
+    const bool pointer = e.kind == InputEvent::Kind::PointerMove || e.kind == InputEvent::Kind::PointerDown ||
+                         e.kind == InputEvent::Kind::PointerUp;
+    const int key = pointer ? kPointerKey : e.id;
+    if (std::find(edged.begin(), edged.end(), key) != edged.end()) {
+      waiting_.push_back(e);
+      continue;
+    }
+    const bool edge = pointer ? ApplyPointer(e) : Apply(e, now);
+    if (edge) edged.push_back(key);
+  }
+  if (waiting_.size() > kMaxWaitingEvents) {
+    const size_t drop = waiting_.size() - kMaxWaitingEvents;
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(drop));
+    app_->GetLog().Warning("Input: " + std::to_string(drop) + " events dropped; a source pushes more than one press " +
+                           "or release per finger and frame");
+  }
+
+  Publish(now);
+}
+
+bool Input::Apply(const InputEvent& e, double now) {
+  Finger* f = Find(e.id);
+  switch (e.kind) {
+    case InputEvent::Kind::FingerDown: {
+      if (f) {  // already down: a move there
+        f->touch.position = e.position;
+        return false;
+      }
+      const bool quick = now - lastTapEnd_ <= kMultiTapSeconds &&
+                         glm::distance(e.position, lastTapPosition_) <= kMultiTapPixels;
+      Finger made;
+      made.touch.fingerId = e.id;
+      made.touch.position = e.position;
+      made.touch.tapCount = quick ? lastTapCount_ + 1 : 1;
+      made.touch.phase = TouchPhase::Began;
+      made.frameStart = e.position;
+      made.lastChange = now;
+      made.changed = true;
+      fingers_.push_back(made);
+      return true;
+    }
+    case InputEvent::Kind::FingerMove:
+      if (f) f->touch.position = e.position;
+      return false;
+    case InputEvent::Kind::FingerUp:
+      if (!f) return false;
+      f->touch.position = e.position;
+      f->touch.phase = TouchPhase::Ended;
+      f->changed = true;
+      lastTapEnd_ = now;
+      lastTapPosition_ = e.position;
+      lastTapCount_ = f->touch.tapCount;
+      return true;
+    case InputEvent::Kind::FingerCancel:
+      if (!f) return false;
+      f->touch.phase = TouchPhase::Canceled;
+      f->changed = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Input::ApplyPointer(const InputEvent& e) {
+  mousePosition_ = e.position;
+  if (e.kind == InputEvent::Kind::PointerMove || e.id < 0 || e.id >= kButtons) return false;
+  Button& b = mouse_[e.id];
+  const bool press = e.kind == InputEvent::Kind::PointerDown;
+  if (b.held == press) return false;  // already pressed (or released): nothing changes
+  b.held = press;
+  (press ? b.down : b.up) = true;
+  return true;
+}
+
+void Input::Publish(double now) {
+  touches_.clear();
+  for (Finger& f : fingers_) {
+    Touch& t = f.touch;
+    if (t.phase == TouchPhase::Began) {
+      t.deltaPosition = Vec2(0.0f);
+      t.deltaTime = 0.0f;
+    } else {
+      t.deltaPosition = t.position - f.frameStart;
+      if (t.phase == TouchPhase::Stationary && t.position != f.frameStart) {
+        t.phase = TouchPhase::Moved;
+        f.changed = true;
+      }
+      t.deltaTime = static_cast<float>(now - f.lastChange);
+      if (f.changed) f.lastChange = now;
+    }
+    touches_.push_back(t);
+  }
+
+  std::copy(std::begin(mouse_), std::end(mouse_), std::begin(buttons_));
+  if (simulateMouse_ && !touches_.empty()) {
+    const Touch& first = touches_.front();
+    mousePosition_ = first.position;
+    buttons_[0].held = !first.HasEnded();
+    buttons_[0].down = first.phase == TouchPhase::Began;
+    buttons_[0].up = first.HasEnded();
+  }
+}
+
+}  // namespace engine

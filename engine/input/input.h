@@ -1,0 +1,124 @@
+#pragma once
+// The input system of one application: this frame's touches, the pointer and the screen size.
+//
+//   Input& input = app.State<Input>();    // or Input::Of(app); made and added to the frame on first use
+//   for (const Touch& t : input.Touches())
+//     if (t.phase == TouchPhase::Began) Flip(t.position);
+//
+// Sources (the window, a script, a bot) push raw events; at the start of every frame the
+// system turns the events pushed since the last frame into the frame's touches:
+// - touches are listed in the order their fingers went down;
+// - a touch reads Began in exactly the frame it begins and Ended (or Canceled) in exactly one
+//   frame, after which it is gone;
+// - each finger shows at most one such edge per frame: the events that follow a finger's down,
+//   up or cancel within the same frame wait for the next frame, in order. A down and an up in
+//   one frame therefore read Began (at the down position) in this frame and Ended (at the up
+//   position) in the next; several moves in one frame collapse into one Moved touch at the last
+//   position, whose deltaPosition is the whole movement of the frame;
+// - a move, up or cancel for a finger that is not down is ignored; a second down for a finger
+//   that is down counts as a move there.
+// The pointer buttons follow the same rule (one press or release edge per frame and button).
+// While simulateMouseWithTouches is on (the default), the first touch also drives the pointer:
+// its position is the pointer position and button 0 is held, pressed and released with it.
+
+#include <concepts>
+#include <memory>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/input/input_source.h"
+#include "engine/input/touch.h"
+
+namespace engine {
+
+class Input final : public EngineSystem {
+ public:
+  explicit Input(Application& app);
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  static Input& Of(Application& app) { return app.State<Input>(); }
+  static Input& Current() { return Of(Application::Current()); }
+  Application& App() const { return *app_; }
+
+  // ---- touches of this frame
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const;  // throws std::out_of_range
+  const std::vector<Touch>& Touches() const { return touches_; }
+  const Touch* FindTouch(int fingerId) const;
+
+  // ---- the pointer (mouse); buttons 0 (primary), 1 (secondary), 2 (middle)
+  static constexpr int kButtons = 3;
+  Vec2 MousePosition() const { return mousePosition_; }
+  bool GetMouseButton(int button) const;      // held this frame
+  bool GetMouseButtonDown(int button) const;  // pressed in this frame
+  bool GetMouseButtonUp(int button) const;    // released in this frame
+  bool SimulateMouseWithTouches() const { return simulateMouse_; }
+  void SetSimulateMouseWithTouches(bool on) { simulateMouse_ = on; }
+
+  // ---- the screen in pixels (shared with the cameras); 540 x 960 until set
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+  void SetScreenSize(int width, int height);  // throws std::invalid_argument unless both are positive
+
+  // ---- sources; owned by the input system, polled in the order they were added
+  template <std::derived_from<InputSource> S>
+  S& AddSource(std::unique_ptr<S> source) {
+    S& ref = *source;
+    sources_.push_back(std::move(source));
+    return ref;
+  }
+  void RemoveSource(const InputSource& source);
+  size_t SourceCount() const;
+
+  // A raw event, applied at the start of the next frame (or this one, from a source's Poll).
+  void Push(const InputEvent& event);
+
+  // Quick taps: a touch that begins within this time (real seconds) after the previous touch
+  // ended, and within this distance (pixels) of where it ended, counts one more tap.
+  static constexpr double kMultiTapSeconds = 0.3;
+  static constexpr float kMultiTapPixels = 50.0f;
+  // A source that keeps pushing edges faster than one per frame cannot grow the backlog
+  // beyond this; the oldest waiting events are dropped.
+  static constexpr size_t kMaxWaitingEvents = 4096;
+
+  void BeginFrame() override;
+
+ private:
+  struct Finger {
+    Touch touch;
+    Vec2 frameStart{0.0f};    // position at the start of this frame
+    double lastChange = 0.0;  // real time of the last change before this frame
+    bool changed = false;     // changed in this frame
+  };
+  struct Button {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+  };
+
+  Finger* Find(int fingerId);
+  // Applies one event; true when it made an edge (the key then waits until the next frame).
+  bool Apply(const InputEvent& e, double now);
+  bool ApplyPointer(const InputEvent& e);
+  void PollSources();
+  void Publish(double now);
+
+  Application* app_;
+  std::vector<std::unique_ptr<InputSource>> sources_;
+  bool polling_ = false;
+  std::vector<InputEvent> incoming_;
+  std::vector<InputEvent> waiting_;  // held back from an earlier frame by the one-edge rule
+  std::vector<Finger> fingers_;
+  std::vector<Touch> touches_;
+  double lastTapEnd_ = -1e300;
+  Vec2 lastTapPosition_{0.0f};
+  int lastTapCount_ = 0;
+  Button mouse_[kButtons];    // from pointer events
+  Button buttons_[kButtons];  // what this frame reports (with the simulated button 0)
+  Vec2 mousePosition_{0.0f};
+  bool simulateMouse_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "engine/input/script_input.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/application.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kForms = "'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y' or 'cancel ID'";
+// A step is due once the game time is within this of its time (frame times add up inexactly).
+constexpr double kDueSlack = 1e-6;
+
+// A word from the file, quoted for a message (long words cut short).
+std::string Quote(std::string_view word) {
+  constexpr size_t kMax = 40;
+  if (word.size() > kMax) return "'" + std::string(word.substr(0, kMax)) + "...'";
+  return "'" + std::string(word) + "'";
+}
+
+std::string Number(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    const size_t start = i;
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+bool ParseDouble(std::string_view word, double& out) {
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view word, int& out) {
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+std::string_view VerbName(ScriptInput::Verb verb) {
+  switch (verb) {
+    case ScriptInput::Verb::Tap: return "tap";
+    case ScriptInput::Verb::Down: return "down";
+    case ScriptInput::Verb::Move: return "move";
+    case ScriptInput::Verb::Up: return "up";
+    case ScriptInput::Verb::Cancel: return "cancel";
+  }
+  return "?";
+}
+
+std::string FingerIdRule() { return "a whole number from 0 to " + std::to_string(ScriptInput::kMaxFingerId); }
+
+}  // namespace
+
+ScriptInput::ScriptInput(std::string name) : name_(std::move(name)) {}
+
+void ScriptInput::Fail(int line, const std::string& what) const {
+  throw ScriptInputError(name_ + ":" + std::to_string(line) + ": " + what);
+}
+
+ScriptInput ScriptInput::Parse(std::string_view text, std::string name) {
+  ScriptInput script(std::move(name));
+  int line = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    ++line;
+    script.ParseLine(text.substr(start, end - start), line);
+    start = end + 1;
+  }
+  return script;
+}
+
+ScriptInput ScriptInput::Load(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw ScriptInputError(path + ": cannot open the input script");
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) throw ScriptInputError(path + ": cannot read the input script");
+  return Parse(text.str(), path);
+}
+
+void ScriptInput::ParseLine(std::string_view text, int line) {
+  if (const size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+  const std::vector<std::string_view> words = Words(text);
+  if (words.empty()) return;
+
+  Step step;
+  step.line = line;
+  if (!ParseDouble(words[0], step.time))
+    Fail(line, "expected a time in seconds at the start of the line, got " + Quote(words[0]));
+  if (words.size() < 2) Fail(line, std::string("expected ") + std::string(kForms) + " after the time");
+
+  const std::string_view verb = words[1];
+  std::string_view form;
+  if (verb == "tap") {
+    step.verb = Verb::Tap, form = "tap X Y";
+  } else if (verb == "down") {
+    step.verb = Verb::Down, form = "down ID X Y";
+  } else if (verb == "move") {
+    step.verb = Verb::Move, form = "move ID X Y";
+  } else if (verb == "up") {
+    step.verb = Verb::Up, form = "up ID X Y";
+  } else if (verb == "cancel") {
+    step.verb = Verb::Cancel, form = "cancel ID";
+  } else {
+    Fail(line, "expected " + std::string(kForms) + ", got " + Quote(verb));
+  }
+
+  const bool hasId = step.verb != Verb::Tap;
+  const bool hasPosition = step.verb != Verb::Cancel;
+  const size_t expected = 2 + (hasId ? 1 : 0) + (hasPosition ? 2 : 0);
+  if (words.size() != expected) {
+    std::string got;
+    for (size_t i = 1; i < words.size(); ++i) got += (i > 1 ? " " : "") + std::string(words[i]);
+    Fail(line, "expected '" + std::string(form) + "', got " + Quote(got));
+  }
+  size_t at = 2;
+  if (hasId) {
+    if (!ParseInt(words[at], step.fingerId) || step.fingerId < 0 || step.fingerId > kMaxFingerId)
+      Fail(line, "ID must be " + FingerIdRule() + ", got " + Quote(words[at]));
+    ++at;
+  }
+  if (hasPosition) {
+    double x = 0.0, y = 0.0;
+    if (!ParseDouble(words[at], x)) Fail(line, "X must be a number of pixels, got " + Quote(words[at]));
+    if (!ParseDouble(words[at + 1], y)) Fail(line, "Y must be a number of pixels, got " + Quote(words[at + 1]));
+    step.position = Vec2(static_cast<float>(x), static_cast<float>(y));
+  }
+  Add(step);
+}
+
+void ScriptInput::Add(Step step) {
+  const int line = step.line;
+  if (!std::isfinite(step.time)) Fail(line, "the time must be a number of seconds");
+  if (step.time < 0.0) Fail(line, "the time must not be negative, got " + Number(step.time));
+  if (!steps_.empty() && step.time < steps_.back().time)
+    Fail(line, "time " + Number(step.time) + " is earlier than " + Number(steps_.back().time) + " on line " +
+                   std::to_string(steps_.back().line) + "; times must not decrease");
+  if (!std::isfinite(step.position.x) || !std::isfinite(step.position.y))
+    Fail(line, "the position must be a number of pixels");
+
+  const std::string what = std::string(VerbName(step.verb));
+  if (step.verb == Verb::Tap) {
+    step.fingerId = nextTapId_++;
+  } else {
+    if (step.fingerId < 0 || step.fingerId > kMaxFingerId)
+      Fail(line, "ID must be " + FingerIdRule() + ", got " + std::to_string(step.fingerId));
+    auto it = down_.find(step.fingerId);
+    if (step.verb == Verb::Down) {
+      if (it != down_.end())
+        Fail(line, "finger " + std::to_string(step.fingerId) + " is already down (since line " +
+                       std::to_string(it->second) + ")");
+      down_[step.fingerId] = line;
+    } else {
+      if (it == down_.end())
+        Fail(line, "'" + what + "' of finger " + std::to_string(step.fingerId) + ", which is not down");
+      if (step.verb != Verb::Move) down_.erase(it);
+    }
+  }
+  steps_.push_back(step);
+}
+
+ScriptInput& ScriptInput::Tap(double time, float x, float y) {
+  Add({time, Verb::Tap, 0, {x, y}, static_cast<int>(steps_.size()) + 1});
+  return *this;
+}
+ScriptInput& ScriptInput::Down(double time, int fingerId, float x, float y) {
+  Add({time, Verb::Down, fingerId, {x, y}, static_cast<int>(steps_.size()) + 1});
+  return *this;
+}
+ScriptInput& ScriptInput::Move(double time, int fingerId, float x, float y) {
+  Add({time, Verb::Move, fingerId, {x, y}, static_cast<int>(steps_.size()) + 1});
+  return *this;
+}
+ScriptInput& ScriptInput::Up(double time, int fingerId, float x, float y) {
+  Add({time, Verb::Up, fingerId, {x, y}, static_cast<int>(steps_.size()) + 1});
+  return *this;
+}
+ScriptInput& ScriptInput::Cancel(double time, int fingerId) {
+  Add({time, Verb::Cancel, fingerId, {0.0f, 0.0f}, static_cast<int>(steps_.size()) + 1});
+  return *this;
+}
+
+void ScriptInput::Poll(Input& input) {
+  const double now = input.App().GetTime().time;
+  for (; next_ < steps_.size() && steps_[next_].time <= now + kDueSlack; ++next_) {
+    const Step& s = steps_[next_];
+    switch (s.verb) {
+      case Verb::Tap:
+        // Both at once: the input system shows the touch as begun now and ended next frame.
+        input.Push(InputEvent::Down(s.fingerId, s.position));
+        input.Push(InputEvent::Up(s.fingerId, s.position));
+        break;
+      case Verb::Down: input.Push(InputEvent::Down(s.fingerId, s.position)); break;
+      case Verb::Move: input.Push(InputEvent::Move(s.fingerId, s.position)); break;
+      case Verb::Up: input.Push(InputEvent::Up(s.fingerId, s.position)); break;
+      case Verb::Cancel: input.Push(InputEvent::Cancel(s.fingerId)); break;
+    }
+  }
+}
+
+}  // namespace engine
