@@ -15,6 +15,8 @@
 #include "engine/data/build_list.h"
 #include "engine/data/load_error.h"
 #include "engine/data/type_registry.h"
+#include "engine/input/input.h"
+#include "engine/input/script_input.h"
 #include "level/events/ohc_level_events.h"
 
 namespace app {
@@ -97,6 +99,17 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   ConfigureEncryption(app);
+
+  auto& input = engine::Input::Of(app);
+  input.SetScreenSize(options.width, options.height);
+  if (!options.input.empty()) {
+    try {
+      input.AddSource(std::make_unique<engine::ScriptInput>(engine::ScriptInput::Load(options.input)));
+    } catch (const std::exception& e) {
+      err << "pinball: " << e.what() << '\n';
+      return 1;
+    }
+  }
 
   std::unique_ptr<TraceWriter> trace;
   if (!options.trace.empty()) trace = std::make_unique<TraceWriter>(app, options.trace);

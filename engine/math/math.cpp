@@ -30,9 +30,8 @@ Vec3 ToEuler(const Quat& q) {
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   const float angle = AngleBetween(from, to);
-  if (angle <= 0.0f) return to;
-  const float t = std::min(1.0f, maxDegrees / angle);
-  return glm::slerp(from, to, t);
+  if (angle <= maxDegrees) return to;  // within reach: land exactly
+  return glm::slerp(from, to, maxDegrees / angle);
 }
 
 }  // namespace engine

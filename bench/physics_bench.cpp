@@ -1,0 +1,211 @@
+// Engine frame cost with N balls bouncing in a closed box table, against stepping the same
+// bodies in a bare Bullet world by the same steps, in the same run. Each iteration runs a few
+// engine frames (1/60 s: four physics steps of 1/240 s each), then the bare Bullet world
+// through the same steps, so that both advance in lockstep and each runs with its own data
+// in the cache, as a game would. The "ratio" counter is engine time over bare Bullet time
+// (target: at most 1.15).
+//
+// Both worlds hold the same bodies with the same settings (sizes, masses, materials, sleeping
+// thresholds, continuous collision detection, solver settings) and start from the same
+// places and velocities, so they simulate the same motion.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kRadius = 0.25f;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kStep = 1.0 / 240.0;
+
+struct Start {
+  Vec3 position;
+  Vec3 velocity;
+};
+
+struct Table {
+  Vec3 half;  // inner half size of the box
+  std::vector<Start> balls;
+};
+
+// Balls at random places in the box, moving at 5 to 20 units per second.
+Table MakeTable(int n) {
+  Table t;
+  t.half = n <= 100 ? Vec3(5, 5, 5) : Vec3(10, 5, 10);
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> speed(5.0f, 20.0f);
+  for (int i = 0; i < n; ++i) {
+    const Vec3 p(unit(rng) * (t.half.x - 1), unit(rng) * (t.half.y - 1), unit(rng) * (t.half.z - 1));
+    Vec3 d(unit(rng), unit(rng), unit(rng));
+    if (glm::length(d) < 1e-3f) d = Vec3(1, 0, 0);
+    t.balls.push_back({p, glm::normalize(d) * speed(rng)});
+  }
+  return t;
+}
+
+// The six walls of the box: centre and half size of each.
+std::vector<std::pair<Vec3, Vec3>> Walls(const Table& t) {
+  const float w = 0.25f;  // half thickness
+  const Vec3 h = t.half;
+  return {{{0, -h.y - w, 0}, {h.x + 2 * w, w, h.z + 2 * w}}, {{0, h.y + w, 0}, {h.x + 2 * w, w, h.z + 2 * w}},
+          {{-h.x - w, 0, 0}, {w, h.y, h.z + 2 * w}},         {{h.x + w, 0, 0}, {w, h.y, h.z + 2 * w}},
+          {{0, 0, -h.z - w}, {h.x, h.y, w}},                 {{0, 0, h.z + w}, {h.x, h.y, w}}};
+}
+
+// Fully elastic, so that the balls keep bouncing at the same pace however long the run.
+PhysicsMaterial Bouncy() {
+  PhysicsMaterial m;
+  m.friction = 0.2f;
+  m.bounciness = 1.0f;
+  return m;
+}
+
+// ---- the engine ----------------------------------------------------------------------------
+
+struct EngineTable {
+  explicit EngineTable(const Table& t) : app(Options()) {
+    Scene& scene = app.Scenes().CreateScene("Table");
+    for (const auto& [centre, half] : Walls(t)) {
+      SceneObject& wall = scene.CreateObject("Wall");
+      wall.GetTransform().SetPosition(centre);
+      auto& box = wall.AddComponent<BoxCollider>();
+      box.SetSize(half * 2.0f);
+      box.SetMaterial(Bouncy());
+    }
+    for (const Start& s : t.balls) {
+      SceneObject& ball = scene.CreateObject("Ball");
+      ball.GetTransform().SetPosition(s.position);
+      auto& rb = ball.AddComponent<Rigidbody>();
+      rb.SetAngularDrag(0.0f);
+      rb.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+      rb.SetVelocity(s.velocity);
+      auto& sphere = ball.AddComponent<SphereCollider>();
+      sphere.SetRadius(kRadius);
+      sphere.SetMaterial(Bouncy());
+    }
+  }
+  static ApplicationOptions Options() {
+    ApplicationOptions o;
+    o.fixedStep = kStep;
+    o.echoLog = false;
+    return o;
+  }
+  Application app;
+};
+
+// ---- bare Bullet ---------------------------------------------------------------------------
+
+// Configured as the engine configures its world.
+class BareWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+};
+
+struct BareTable {
+  explicit BareTable(const Table& t)
+      : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), sphere(kRadius) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    const PhysicsMaterial m = Bouncy();
+    for (const auto& [centre, half] : Walls(t)) {
+      boxes.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
+      btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, boxes.back().get());
+      info.m_friction = m.friction;
+      info.m_restitution = m.bounciness;
+      auto body = std::make_unique<btRigidBody>(info);
+      body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(centre.x, centre.y, centre.z)));
+      world.addRigidBody(body.get(), btBroadphaseProxy::StaticFilter,
+                         btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::SensorTrigger);
+      bodies.push_back(std::move(body));
+    }
+    btVector3 inertia;
+    sphere.calculateLocalInertia(1.0f, inertia);
+    for (const Start& s : t.balls) {
+      btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &sphere, inertia);
+      info.m_friction = m.friction;
+      info.m_restitution = m.bounciness;
+      info.m_linearSleepingThreshold = 0.05f;
+      info.m_angularSleepingThreshold = 0.05f;
+      auto body = std::make_unique<btRigidBody>(info);
+      body->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), btVector3(s.position.x, s.position.y, s.position.z)));
+      body->setLinearVelocity(btVector3(s.velocity.x, s.velocity.y, s.velocity.z));
+      body->setCcdMotionThreshold(kRadius * 0.5f);
+      body->setCcdSweptSphereRadius(kRadius * 0.8f);
+      world.addRigidBody(body.get());
+      bodies.push_back(std::move(body));
+    }
+  }
+  ~BareTable() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+  }
+  void Step() { world.stepSimulation(static_cast<btScalar>(kStep), 0); }
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  BareWorld world;
+  btSphereShape sphere;
+  std::vector<std::unique_ptr<btBoxShape>> boxes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+};
+
+// ---- the benchmark -------------------------------------------------------------------------
+
+void BM_BallsEngineVsBareBullet(benchmark::State& state) {
+  const Table table = MakeTable(static_cast<int>(state.range(0)));
+  EngineTable engine(table);
+  BareTable bare(table);
+  // Let both settle into the same state of motion before timing: the engine's first step
+  // adds the bodies to its world.
+  for (int i = 0; i < 30; ++i) {
+    engine.app.Frame(kFrame);
+    for (int s = 0; s < 4; ++s) bare.Step();
+  }
+  constexpr int kBatch = 8;  // frames per iteration
+  double engineSeconds = 0.0, bareSeconds = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int f = 0; f < kBatch; ++f) engine.app.Frame(kFrame);
+    const auto t1 = Clock::now();
+    for (int s = 0; s < 4 * kBatch; ++s) bare.Step();
+    const auto t2 = Clock::now();
+    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+    bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kBatch);
+  }
+  const double frames = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["engine_us"] = engineSeconds / frames * 1e6;
+  state.counters["bullet_us"] = bareSeconds / frames * 1e6;
+  state.counters["ratio"] = bareSeconds > 0.0 ? engineSeconds / bareSeconds : 0.0;
+  state.counters["awake"] = [&] {
+    int awake = 0;
+    for (auto& b : bare.bodies) awake += b->isActive() && !b->isStaticObject();
+    return static_cast<double>(awake);
+  }();
+}
+BENCHMARK(BM_BallsEngineVsBareBullet)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

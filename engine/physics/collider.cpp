@@ -1,0 +1,239 @@
+#include "engine/physics/collider.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
+
+namespace {
+enum ShapeKind { kSphere = 1, kBox, kCapsule, kMesh };
+constexpr float kMinSize = 1e-4f;  // shapes never shrink below this, so Bullet stays sound
+}  // namespace
+
+SceneObject& Collision::OtherObject() const { return collider->Owner(); }
+Transform& Collision::OtherTransform() const { return collider->GetTransform(); }
+
+// ---- Collider ----------------------------------------------------------------------------
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+  if (world_) world_->Leave(*this);
+}
+
+void Collider::DropShape() {
+  if (world_) world_->Leave(*this);
+  shape_.reset();
+}
+
+void Collider::OnEnable() { PhysicsWorld::Of(App()).Enlist(*this); }
+
+void Collider::SettingsChanged() {
+  if (world_) world_->Changed(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  SettingsChanged();
+}
+
+void Collider::SetMaterial(const PhysicsMaterial& material) {
+  material_ = material;
+  SettingsChanged();
+}
+
+void Collider::SetCenter(const Vec3& center) {
+  center_ = center;
+  SettingsChanged();
+}
+
+void Collider::OnDisable() {
+  if (world_) world_->Leave(*this);
+}
+
+bool Collider::InWorld() const { return slot_ == Slot::Part || slot_ == Slot::Standalone; }
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  if (slot_ == Slot::Part || slot_ == Slot::Standalone) return body_;
+  for (const Transform* t = &GetTransform(); t; t = t->Parent())
+    if (Rigidbody* rb = t->Owner().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+  return nullptr;
+}
+
+ShapeSpec Collider::CurrentSpec() const {
+  ShapeSpec spec;
+  spec.scale = glm::abs(GetTransform().LossyScale());
+  spec.center = center_ * spec.scale;
+  Describe(spec);
+  return spec;
+}
+
+btCollisionShape& Collider::Shape() {
+  if (!shape_) RebuildShape();
+  return *shape_;
+}
+
+void Collider::RebuildShape() {
+  built_ = CurrentSpec();
+  builtTrigger_ = isTrigger_;
+  shape_.reset();
+  if (world_ && !IsMesh())
+    shape_ = world_->SharedShape(built_, *this);
+  else
+    shape_ = MakeShape(built_);
+}
+
+Bounds Collider::GetBounds() const {
+  // In the world the shape is the world's; outside it, it follows the settings at once.
+  auto* self = const_cast<Collider*>(this);
+  if (!InWorld() && (!shape_ || built_ != CurrentSpec())) self->RebuildShape();
+  btCollisionShape& shape = self->Shape();
+  const Transform& t = GetTransform();
+  const Quat rotation = t.Rotation();
+  const btTransform pose = ToBt(t.Position() + rotation * (center_ * glm::abs(t.LossyScale())), rotation);
+  btVector3 lo, hi;
+  shape.getAabb(pose, lo, hi);
+  const Vec3 min = ToGlm(lo), max = ToGlm(hi);
+  Bounds b;
+  b.center = (min + max) * 0.5f;
+  b.extents = (max - min) * 0.5f;
+  return b;
+}
+
+// ---- shapes ------------------------------------------------------------------------------
+
+void SphereCollider::SetRadius(float radius) {
+  radius_ = radius;
+  SettingsChanged();
+}
+
+float SphereCollider::WorldRadius() const {
+  const Vec3 s = glm::abs(GetTransform().LossyScale());
+  return radius_ * std::max({s.x, s.y, s.z});
+}
+
+void SphereCollider::Describe(ShapeSpec& spec) const {
+  spec.kind = kSphere;
+  spec.params[0] = radius_ * std::max({spec.scale.x, spec.scale.y, spec.scale.z});
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const ShapeSpec& spec) {
+  return std::make_unique<btSphereShape>(std::max(spec.params[0], kMinSize));
+}
+
+void BoxCollider::SetSize(const Vec3& size) {
+  size_ = size;
+  SettingsChanged();
+}
+
+void BoxCollider::Describe(ShapeSpec& spec) const {
+  spec.kind = kBox;
+  const Vec3 half = glm::abs(size_) * spec.scale * 0.5f;
+  spec.params[0] = half.x;
+  spec.params[1] = half.y;
+  spec.params[2] = half.z;
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const ShapeSpec& spec) {
+  const btVector3 half(std::max(spec.params[0], kMinSize), std::max(spec.params[1], kMinSize),
+                       std::max(spec.params[2], kMinSize));
+  auto box = std::make_unique<btBoxShape>(half);
+  // Bullet keeps its margin inside the box; a thin box needs a thinner margin.
+  const btScalar smallest = std::min({half.x(), half.y(), half.z()});
+  box->setMargin(std::min(btScalar(0.04), smallest * btScalar(0.5)));
+  return box;
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+  radius_ = radius;
+  SettingsChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  height_ = height;
+  SettingsChanged();
+}
+
+void CapsuleCollider::SetDirection(CapsuleDirection direction) {
+  direction_ = direction;
+  SettingsChanged();
+}
+
+void CapsuleCollider::Describe(ShapeSpec& spec) const {
+  spec.kind = kCapsule;
+  const int axis = static_cast<int>(direction_);
+  const float along = spec.scale[axis];
+  const float across = std::max(spec.scale[(axis + 1) % 3], spec.scale[(axis + 2) % 3]);
+  spec.params[0] = std::abs(radius_) * across;
+  spec.params[1] = std::abs(height_) * along;
+  spec.params[2] = static_cast<float>(axis);
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const ShapeSpec& spec) {
+  const btScalar r = std::max(spec.params[0], kMinSize);
+  const btScalar cylinder = std::max(spec.params[1] - 2.0f * r, 0.0f);  // Bullet counts the caps apart
+  switch (static_cast<int>(spec.params[2])) {
+    case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
+    case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    default: return std::make_unique<btCapsuleShape>(r, cylinder);
+  }
+}
+
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() {
+  DropShape();  // the shape refers to the mesh data
+}
+
+void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> indices) {
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
+  ++version_;
+  SettingsChanged();
+}
+
+void MeshCollider::Describe(ShapeSpec& spec) const {
+  spec.kind = kMesh;
+  spec.params[0] = static_cast<float>(vertices_.size());
+  spec.params[1] = static_cast<float>(indices_.size());
+  spec.mesh = vertices_.data();
+  spec.meshVersion = version_;
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const ShapeSpec& spec) {
+  std::string problem;
+  if (indices_.empty() || indices_.size() % 3 != 0) problem = "needs three indices per triangle";
+  for (int i : indices_)
+    if (i < 0 || static_cast<size_t>(i) >= vertices_.size()) problem = "has an index outside its vertex list";
+  meshData_.reset();
+  if (!problem.empty()) {
+    App().GetLog().Error("MeshCollider " + problem + "; it collides with nothing", this);
+    return std::make_unique<btEmptyShape>();
+  }
+  bulletVertices_.clear();
+  bulletVertices_.reserve(vertices_.size() * 3);
+  for (const Vec3& v : vertices_) {
+    const Vec3 p = v * spec.scale;
+    bulletVertices_.insert(bulletVertices_.end(), {p.x, p.y, p.z});
+  }
+  bulletIndices_ = indices_;
+  meshData_ = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(bulletIndices_.size() / 3), bulletIndices_.data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(vertices_.size()), bulletVertices_.data(), static_cast<int>(3 * sizeof(float)));
+  return std::make_unique<btBvhTriangleMeshShape>(meshData_.get(), true);
+}
+
+}  // namespace engine

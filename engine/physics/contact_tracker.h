@@ -1,0 +1,84 @@
+#pragma once
+// Turns the touching contacts of each physics step into begin / stay / end and enter / stay /
+// exit reports, and delivers them to the components of both objects. Internal to
+// engine/physics.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/collision.h"
+
+class btCollisionDispatcher;
+
+namespace engine {
+
+class Application;
+class Component;
+class PhysicsWorld;
+class SceneObject;
+
+namespace physics_detail {
+
+class ContactTracker {
+ public:
+  explicit ContactTracker(PhysicsWorld& world) : world_(&world) {}
+
+  // Trigger pairs keep no contact points from one step to the next: Bullet would carry stale
+  // points along while a body slides through a trigger. Called before each step.
+  void ClearTriggerManifolds(btCollisionDispatcher& dispatcher);
+  // Reads the pairs touching after this step from the dispatcher's manifolds.
+  void Collect(btCollisionDispatcher& dispatcher);
+  // Compares them with the pairs of the step before and delivers the reports.
+  void Deliver(Application& app);
+  // A collider left the world: its pairs end without a report.
+  void Departed(uint32_t serial) { departed_.push_back(serial); }
+
+  size_t TouchingPairs() const { return current_.size(); }
+
+ private:
+  enum class Phase { Begin, Stay, End };
+  struct Touch {
+    uint64_t key;
+    uint32_t order;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    bool firm;           // overlapping or pushed apart, rather than only near
+    ContactPoint point;  // as seen from a
+  };
+  struct Pair {
+    uint64_t key;  // serial of a (the collider that joined first), then serial of b
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    uint32_t first;  // contact points, as seen from a, in the pair list's point buffer
+    uint32_t count;
+  };
+  struct Event {
+    Phase phase;
+    const Pair* pair;
+    bool fromPrevious;
+  };
+
+  void Report(Application& app, const Event& event);
+  void ToComponents(Application& app, const Collider& self, Phase phase, bool trigger, Collider& other,
+                    const Collision* collision);
+  void ToObject(Application& app, SceneObject& object, Phase phase, bool trigger, Collider& other,
+                const Collision* collision);
+  bool IsDeparted(uint64_t key) const;
+  bool WasTouching(uint64_t key) const;
+  // How far apart two surfaces may drift while a contact between them goes on.
+  static constexpr float kStayTolerance = 0.005f;
+  Vec3 VelocityOf(const Collider& collider) const;  // as it was before the step
+
+  PhysicsWorld* world_;
+  std::vector<Touch> touches_;
+  std::vector<Pair> current_, previous_;
+  std::vector<ContactPoint> currentPoints_, previousPoints_;
+  std::vector<uint32_t> departed_;
+  std::vector<Event> events_;
+  Collision forA_, forB_;
+};
+
+}  // namespace physics_detail
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "gameplay/gameplay_types.h"
+
+#include "engine/data/type_registry.h"
+#include "gameplay/ball/pinball.h"
+#include "gameplay/flippers/flipper.h"
+#include "gameplay/flippers/flipper_click_detection.h"
+#include "gameplay/flippers/pinball_impact.h"
+#include "gameplay/outcome/ball_counter.h"
+#include "gameplay/outcome/ball_sensors.h"
+#include "gameplay/outcome/level_rules.h"
+#include "gameplay/pieces/duplicator_gate.h"
+#include "gameplay/pieces/tap_to_start.h"
+#include "gameplay/sources/ball_releaser.h"
+#include "gameplay/sources/container.h"
+#include "gameplay/sources/gravity_controller.h"
+
+void RegisterGameplayTypes(engine::TypeRegistry& registry) {
+  registry.Register<Pinball>("Pinball");
+  registry.Register<Flipper>("Flipper");
+  registry.Register<PinballImpact>("PinballImpact");
+  registry.Register<FlipperClickDetection>("FlipperClickDetection");
+  registry.Register<BallReleaser>("BallReleaser");
+  registry.Register<Container>("Container");
+  registry.Register<PinballContainer>("PinballContainer");
+  registry.Register<GravityController>("GravityController");
+  registry.Register<BallCounter>("BallCounter");
+  registry.Register<LoseWithZeroBall>("LoseWithZeroBall");
+  registry.Register<LoseOnDestruction>("LoseOnDestruction");
+  registry.Register<DestructionArea>("DestructionArea");
+  registry.Register<PinballCatcher>("PinballCatcher");
+  registry.Register<PinballCollider>("PinballCollider");
+  registry.Register<PinballDetector>("PinballDetector");
+  registry.Register<DuplicatorGate>("DuplicatorGate");
+  registry.Register<TapToStart>("TapToStart");
+}

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/engine/physics/physics_scene.h"
+
+namespace physics_test {
+namespace {
+
+using testing_support::kFrame;
+
+class RigidbodyTest : public PhysicsScene {};
+
+TEST_F(RigidbodyTest, BallFallsUnderGravityAndComesToRestOnTheFloor) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject& ball = Ball("Ball", {0, 5, 0});
+  const float dt = static_cast<float>(app.Options().fixedStep);
+
+  app.Frame(kFrame);
+  // Steps of v += g dt, then x += v dt: after n steps the ball fell g dt^2 n (n + 1) / 2.
+  const int n = world.StepCount();
+  ASSERT_EQ(n, 4);
+  EXPECT_NEAR(ball.GetTransform().Position().y, 5.0f - 9.81f * dt * dt * n * (n + 1) / 2.0f, 1e-5f);
+  EXPECT_NEAR(Body(ball).Velocity().y, -9.81f * dt * n, 1e-4f);
+
+  app.RunFor(3.0);
+  EXPECT_NEAR(ball.GetTransform().Position().y, kBallRadius, 0.01f);
+  EXPECT_NEAR(ball.GetTransform().Position().x, 0.0f, 1e-3f);
+  EXPECT_LT(glm::length(Body(ball).Velocity()), 0.05f);
+}
+
+TEST_F(RigidbodyTest, GravityIsAWorldSettingAndBodiesMayOptOut) {
+  world.SetGravity({0, 0, -4});
+  SceneObject& falling = Ball("Falling", {0, 0, 0});
+  SceneObject& floating = Ball("Floating", {5, 0, 0});
+  Body(floating).SetUseGravity(false);
+  app.RunFor(1.0);
+  EXPECT_NEAR(Body(falling).Velocity().z, -4.0f, 1e-3f);
+  EXPECT_NEAR(Body(falling).Velocity().y, 0.0f, 1e-6f);
+  EXPECT_EQ(Body(floating).Velocity(), Vec3(0.0f));
+  EXPECT_EQ(floating.GetTransform().Position(), Vec3(5, 0, 0));
+}
+
+struct FreezeCase {
+  const char* name;
+  RigidbodyConstraints constraints;
+  Vec3 free;  // 1 where the axis stays free
+};
+
+class FreezeTest : public RigidbodyTest, public ::testing::WithParamInterface<FreezeCase> {};
+
+TEST_P(FreezeTest, FrozenAxesHoldAgainstVelocityWritesImpulsesAndContacts) {
+  const FreezeCase& c = GetParam();
+  world.SetGravity({0, 0, 0});
+  SceneObject& ball = Ball("Ball", {0, 0, 0});
+  Rigidbody& rb = Body(ball);
+  rb.SetConstraints(c.constraints);
+  SceneObject& hitter = Ball("Hitter", {-1, 0.1f, 0});
+  Body(hitter).SetVelocity({6, 0, 0});
+  app.Frame(kFrame);
+
+  rb.SetVelocity({1, 2, 3});
+  EXPECT_EQ(rb.Velocity(), Vec3(1, 2, 3) * c.free);
+  rb.AddForce({1, 1, 1}, ForceMode::VelocityChange);
+  rb.AddForce({1, 1, 1}, ForceMode::Impulse);
+  EXPECT_EQ(rb.Velocity(), Vec3(3, 4, 5) * c.free);
+  rb.SetAngularVelocity({1, 2, 3});
+  const Vec3 freeSpin(c.constraints == RigidbodyConstraints::FreezeRotation ||
+                              c.constraints == RigidbodyConstraints::FreezeAll
+                          ? Vec3(0.0f)
+                          : Vec3(1.0f));
+  EXPECT_EQ(rb.AngularVelocity(), Vec3(1, 2, 3) * freeSpin);
+
+  app.RunFor(0.5);  // the hitter has struck the ball by now
+  const Vec3 p = ball.GetTransform().Position();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (c.free[axis] == 0.0f) {
+      EXPECT_EQ(p[axis], 0.0f) << "axis " << axis;
+      EXPECT_EQ(rb.Velocity()[axis], 0.0f) << "axis " << axis;
+    }
+  }
+  if (freeSpin == Vec3(0.0f)) EXPECT_TRUE(ApproximatelyEqual(ball.GetTransform().Rotation(), kIdentityRotation));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constraints, FreezeTest,
+    ::testing::Values(FreezeCase{"X", RigidbodyConstraints::FreezePositionX, {0, 1, 1}},
+                      FreezeCase{"YZ", RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezePositionZ,
+                                 {1, 0, 0}},
+                      FreezeCase{"Rotation", RigidbodyConstraints::FreezeRotation, {1, 1, 1}},
+                      FreezeCase{"All", RigidbodyConstraints::FreezeAll, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RigidbodyTest, InstantModesChangeVelocityAtOnceAndOnlyImpulseDependsOnMass) {
+  world.SetGravity({0, 0, 0});
+  for (float mass : {0.1f, 1.0f, 50.0f}) {
+    SCOPED_TRACE(mass);
+    SceneObject& ball = Ball("Ball", {0, 0, 0});
+    Rigidbody& rb = Body(ball);
+    rb.SetMass(mass);
+    app.Frame(kFrame);
+    rb.AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    EXPECT_EQ(rb.Velocity(), Vec3(3, 0, 0));
+    rb.AddForce({0, 2, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb.Velocity().y, 2.0f / mass, 1e-5f);
+    ball.Destroy();
+    app.Frame(kFrame);
+  }
+}
+
+TEST_F(RigidbodyTest, ContinuousModesActDuringTheNextStep) {
+  world.SetGravity({0, 0, 0});
+  SceneObject& ball = Ball("Ball", {0, 0, 0});
+  Rigidbody& rb = Body(ball);
+  rb.SetMass(2.0f);
+  Step();
+  const float dt = static_cast<float>(app.Options().fixedStep);
+  rb.AddForce({4, 0, 0}, ForceMode::Force);
+  rb.AddForce({0, 4, 0}, ForceMode::Acceleration);
+  EXPECT_EQ(rb.Velocity(), Vec3(0.0f));
+  Step();
+  EXPECT_NEAR(rb.Velocity().x, 4.0f / 2.0f * dt, 1e-6f);
+  EXPECT_NEAR(rb.Velocity().y, 4.0f * dt, 1e-6f);
+  Step();  // forces last one step
+  EXPECT_NEAR(rb.Velocity().x, 4.0f / 2.0f * dt, 1e-6f);
+}
+
+TEST_F(RigidbodyTest, SettingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
+  world.SetGravity({0, 0, 0});
+  SceneObject& ball = Ball("Ball", {0, 0, 0});
+  Body(ball).SetVelocity({2, 0, 0});
+  app.Frame(kFrame);
+  ball.GetTransform().SetPosition({10, 10, 0});
+  Step();
+  const float dt = static_cast<float>(app.Options().fixedStep);
+  EXPECT_NEAR(ball.GetTransform().Position().x, 10.0f + 2.0f * dt, 1e-5f);
+  EXPECT_EQ(ball.GetTransform().Position().y, 10.0f);
+  EXPECT_EQ(Body(ball).Velocity(), Vec3(2, 0, 0));
+}
+
+TEST_F(RigidbodyTest, FrozenChildBodyRidesAlongWithItsTurningParent) {
+  // A parked ball inside a container that game code turns.
+  SceneObject& container = scene.CreateObject("Container");
+  SceneObject& ball = Ball("Ball", {0, 0, 0});
+  ball.GetTransform().SetParent(&container.GetTransform());
+  ball.GetTransform().SetLocalPosition({0, 2, 0});
+  Body(ball).SetConstraints(RigidbodyConstraints::FreezeAll);
+  app.Frame(kFrame);
+  for (int frame = 1; frame <= 30; ++frame) {
+    container.GetTransform().SetLocalRotation(Euler(0, 0, 3.0f * frame));
+    app.Frame(kFrame);
+  }
+  const Vec3 expected = Euler(0, 0, 90) * Vec3(0, 2, 0);
+  EXPECT_NEAR(glm::distance(ball.GetTransform().Position(), expected), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(ball.GetTransform().LocalPosition() - Vec3(0, 2, 0)), 0.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, KinematicBodyTurnsAboutItsCentreOfMass) {
+  SceneObject& arm = Box("Arm", {0, 0, 0}, {2, 0.2f, 1});
+  Rigidbody& rb = arm.AddComponent<Rigidbody>();
+  rb.SetKinematic(true);
+  rb.SetCenterOfMass({1, 0, 0});
+  app.Frame(kFrame);
+  rb.SetAngularVelocity({0, 0, glm::radians(90.0f)});
+  app.RunFor(1.0);
+  // A quarter turn about (1, 0, 0): the origin went from (0, 0, 0) to (1, -1, 0).
+  EXPECT_NEAR(glm::distance(rb.WorldCenterOfMass(), Vec3(1, 0, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(arm.GetTransform().Position(), Vec3(1, -1, 0)), 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A flipper: a kinematic bar turning about its pivot at the object's origin.
+class KinematicFlipperTest : public PhysicsScene {
+ protected:
+  void SetUp() override {
+    auto& bar = flipper.AddComponent<BoxCollider>();
+    bar.SetSize({2, 0.3f, 1});
+    bar.SetCenter({1, 0, 0});
+    flipper.AddComponent<Rigidbody>().SetKinematic(true);
+    // Balls lying on the bar, in the way of its swing.
+    for (float x : {0.6f, 1.2f, 1.8f}) balls.push_back(&Ball("Ball", {x, 0.15f + kBallRadius + 0.01f, 0}));
+    app.Frame(testing_support::kFrame);
+  }
+  Rigidbody& Flipper() { return *flipper.GetComponent<Rigidbody>(); }
+
+  SceneObject& flipper = scene.CreateObject("Flipper");
+  std::vector<SceneObject*> balls;
+};
+
+TEST_F(KinematicFlipperTest, SwingsExactlyThroughBallsStopsAndReturnsExactly) {
+  const Quat idle = Flipper().Rotation();
+  const float degreesPerStep = 720.0f * static_cast<float>(app.Options().fixedStep);
+  Flipper().SetAngularVelocity({0, 0, glm::radians(720.0f)});
+  for (int step = 1; step <= 15; ++step) {
+    Step();
+    ASSERT_NEAR(AngleBetween(idle, Flipper().Rotation()), degreesPerStep * step, 2e-3f) << "step " << step;
+  }
+  float highest = 0.0f;
+  for (SceneObject* b : balls) highest = std::max(highest, Body(*b).Velocity().y);
+  EXPECT_GT(highest, 10.0f);  // the balls were struck
+
+  Flipper().SetAngularVelocity({0, 0, 0});
+  const Quat stopped = Flipper().Rotation();
+  Step(10);
+  EXPECT_EQ(Flipper().Rotation(), stopped);
+
+  int steps = 0;
+  while (!ApproximatelyEqual(Flipper().Rotation(), idle) && steps < 100) {
+    Flipper().MoveRotation(RotateTowards(Flipper().Rotation(), idle, degreesPerStep));
+    Step();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 15);
+  EXPECT_GT(glm::dot(Flipper().Rotation(), idle), 0.9999999f);
+}
+
+}  // namespace
+}  // namespace physics_test
