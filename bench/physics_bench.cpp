@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -26,7 +26,13 @@
 namespace {
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
+// Thread CPU time: a busy machine that takes the processor away from the benchmark for a while
+// does not count against either side.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr float kRadius = 0.25f;
 constexpr double kFrame = 1.0 / 60.0;
@@ -185,14 +191,15 @@ void BM_BallsEngineVsBareBullet(benchmark::State& state) {
   constexpr int kBatch = 8;  // frames per iteration
   double engineSeconds = 0.0, bareSeconds = 0.0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    for (int f = 0; f < kBatch; ++f) engine.app.Frame(kFrame);
-    const auto t1 = Clock::now();
-    for (int s = 0; s < 4 * kBatch; ++s) bare.Step();
-    const auto t2 = Clock::now();
-    engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-    bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kBatch);
+    static const char* only = getenv("ONLY");
+    const double t0 = CpuSeconds();
+    if (!only || only[0] == 'e') for (int f = 0; f < kBatch; ++f) engine.app.Frame(kFrame);
+    const double t1 = CpuSeconds();
+    if (!only || only[0] == 'b') for (int s = 0; s < 4 * kBatch; ++s) bare.Step();
+    const double t2 = CpuSeconds();
+    engineSeconds += t1 - t0;
+    bareSeconds += t2 - t1;
+    state.SetIterationTime((t1 - t0) / kBatch);
   }
   const double frames = static_cast<double>(state.iterations()) * kBatch;
   state.counters["engine_us"] = engineSeconds / frames * 1e6;

@@ -118,6 +118,7 @@ class Collider : public Component {
   uint32_t serial_ = 0;            // order of first joining; 0 before
   Slot slot_ = Slot::None;
   bool dirty_ = false;             // in the world's list of changed colliders
+  bool listening_ = true;          // its object (or its body's) has components that may hear reports
   Rigidbody* body_ = nullptr;      // Part: its body; Standalone: the body it follows, or null (static)
   int part_ = -1;                  // Part: child index in the body's compound
   size_t index_ = 0;               // Standalone: place in the world's list

@@ -22,8 +22,9 @@ Vec3 ContactTracker::VelocityOf(const Collider& c) const {
 }
 
 void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
-  touches_.clear();
-  uint32_t order = 0;
+  // Runs of points, each run one pair, straight from the manifolds; then sorted by pair.
+  runs_.clear();
+  rawPoints_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -32,6 +33,10 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+    // An object with a single collider carries it, its serial and whether anyone listens to
+    // it: then every point of the manifold belongs to one pair, known without looking further.
+    const bool whole0 = o0->getUserIndex() == PhysicsWorld::kColliderTag;
+    const bool whole1 = o1->getUserIndex() == PhysicsWorld::kColliderTag;
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       // Overlapping, or pushed apart by the solver in this step (a resting or speculative
@@ -44,40 +49,50 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
       Collider* c0 = world_->ColliderOf(o0, pt.m_index0);
       Collider* c1 = world_->ColliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      const bool zeroFirst = c0->serial_ < c1->serial_;
-      Touch t;
-      t.a = zeroFirst ? c0 : c1;
-      t.b = zeroFirst ? c1 : c0;
-      t.key = (static_cast<uint64_t>(t.a->serial_) << 32) | t.b->serial_;
-      t.order = order++;
-      t.trigger = trigger;
-      t.firm = firm;
-      if (!trigger) {
-        const Vec3 normalOnB = ToGlm(pt.m_normalWorldOnB);  // points from body 1 toward body 0
-        t.point.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-        t.point.normal = zeroFirst ? normalOnB : -normalOnB;
-        t.point.separation = pt.getDistance();
-        t.point.thisCollider = t.a;
-        t.point.otherCollider = t.b;
+      const int code0 = whole0 ? o0->getUserIndex3() : static_cast<int>(c0->serial_) | (c0->listening_ ? PhysicsWorld::kListeningBit : 0);
+      const int code1 = whole1 ? o1->getUserIndex3() : static_cast<int>(c1->serial_) | (c1->listening_ ? PhysicsWorld::kListeningBit : 0);
+      const auto serial0 = static_cast<uint32_t>(code0 & ~PhysicsWorld::kListeningBit);
+      const auto serial1 = static_cast<uint32_t>(code1 & ~PhysicsWorld::kListeningBit);
+      const bool zeroFirst = serial0 < serial1;
+      Collider* a = zeroFirst ? c0 : c1;
+      Collider* b = zeroFirst ? c1 : c0;
+      const uint64_t key = zeroFirst ? (static_cast<uint64_t>(serial0) << 32) | serial1
+                                     : (static_cast<uint64_t>(serial1) << 32) | serial0;
+      if (runs_.empty() || runs_.back().key != key || runs_.back().manifold != i) {
+        const bool silent = ((code0 | code1) & PhysicsWorld::kListeningBit) == 0;
+        runs_.push_back(Run{key, a, b, static_cast<uint32_t>(rawPoints_.size()), 0, i, trigger, false, silent});
       }
-      touches_.push_back(t);
+      Run& run = runs_.back();
+      run.firm = run.firm || firm;
+      if (!trigger && !run.silent) {
+        const Vec3 normalOnB = ToGlm(pt.m_normalWorldOnB);  // points from body 1 toward body 0
+        ContactPoint p;
+        p.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+        p.normal = zeroFirst ? normalOnB : -normalOnB;
+        p.separation = pt.getDistance();
+        p.thisCollider = a;
+        p.otherCollider = b;
+        rawPoints_.push_back(p);
+        ++run.count;
+      }
     }
   }
-  std::sort(touches_.begin(), touches_.end(),
-            [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+  std::sort(runs_.begin(), runs_.end(),
+            [](const Run& x, const Run& y) { return x.key != y.key ? x.key < y.key : x.first < y.first; });
 
   current_.clear();
   currentPoints_.clear();
-  for (size_t i = 0; i < touches_.size();) {
-    // One pair: its points are together after the sort.
+  for (size_t i = 0; i < runs_.size();) {
+    // One pair: its runs (one per manifold) are together after the sort.
     size_t end = i;
     bool firm = false;
-    for (; end < touches_.size() && touches_[end].key == touches_[i].key; ++end) firm = firm || touches_[end].firm;
-    const Touch& t = touches_[i];
-    if (firm || WasTouching(t.key)) {
-      Pair p{t.key, t.a, t.b, t.trigger, static_cast<uint32_t>(currentPoints_.size()), 0};
-      if (!t.trigger)
-        for (size_t k = i; k < end; ++k) currentPoints_.push_back(touches_[k].point);
+    for (; end < runs_.size() && runs_[end].key == runs_[i].key; ++end) firm = firm || runs_[end].firm;
+    const Run& r = runs_[i];
+    if (firm || WasTouching(r.key)) {
+      Pair p{r.key, r.a, r.b, r.trigger, r.silent, static_cast<uint32_t>(currentPoints_.size()), 0};
+      for (size_t k = i; k < end; ++k)
+        currentPoints_.insert(currentPoints_.end(), rawPoints_.begin() + runs_[k].first,
+                              rawPoints_.begin() + runs_[k].first + runs_[k].count);
       p.count = static_cast<uint32_t>(currentPoints_.size()) - p.first;
       current_.push_back(p);
     }
@@ -142,58 +157,62 @@ void ContactTracker::Deliver(Application& app) {
 
 void ContactTracker::Report(Application& app, const Event& e) {
   const Pair& pair = *e.pair;
+  if (pair.silent) return;  // nobody there to hear it
   Collider& a = *pair.a;
   Collider& b = *pair.b;
   if (!PhysicsWorld::Reportable(a) || !PhysicsWorld::Reportable(b)) return;
   // Once begun, a report reaches both sides, whatever the first side's handlers do.
-  if (pair.trigger) {
-    ToComponents(app, a, e.phase, true, b, nullptr);
-    ToComponents(app, b, e.phase, true, a, nullptr);
-    return;
-  }
-  const Vec3 relative = VelocityOf(a) - VelocityOf(b);
-  const std::vector<ContactPoint>& points = e.fromPrevious ? previousPoints_ : currentPoints_;
-  const bool withPoints = e.phase != Phase::End;
+  const Side sideA{&a, &b, false};
+  const Side sideB{&b, &a, true};
+  pending_ = Pending{&e, &pair, false, false};
+  ToComponents(app, sideA);
+  ToComponents(app, sideB);
+}
 
-  forA_.collider = &b;
-  forA_.rigidbody = b.AttachedRigidbody();
-  forA_.relativeVelocity = relative;
-  forA_.contacts.clear();
-  if (withPoints) forA_.contacts.assign(points.begin() + pair.first, points.begin() + pair.first + pair.count);
-  ToComponents(app, a, e.phase, false, b, &forA_);
-
-  forB_.collider = &a;
-  forB_.rigidbody = a.AttachedRigidbody();
-  forB_.relativeVelocity = -relative;
-  forB_.contacts.clear();
-  if (withPoints) {
-    for (uint32_t k = 0; k < pair.count; ++k) {
-      ContactPoint p = points[pair.first + k];
+const Collision& ContactTracker::CollisionFor(const Side& side) {
+  // Made only when some component is there to hear it.
+  const Pair& pair = *pending_.pair;
+  Collision& c = side.flipped ? forB_ : forA_;
+  bool& made = side.flipped ? pending_.madeB : pending_.madeA;
+  if (made) return c;
+  made = true;
+  c.collider = side.other;
+  c.rigidbody = side.other->AttachedRigidbody();
+  c.relativeVelocity = VelocityOf(*side.self) - VelocityOf(*side.other);
+  c.contacts.clear();
+  if (pending_.event->phase == Phase::End) return c;
+  const std::vector<ContactPoint>& points = pending_.event->fromPrevious ? previousPoints_ : currentPoints_;
+  for (uint32_t k = 0; k < pair.count; ++k) {
+    ContactPoint p = points[pair.first + k];
+    if (side.flipped) {
       p.normal = -p.normal;
       std::swap(p.thisCollider, p.otherCollider);
-      forB_.contacts.push_back(p);
     }
+    c.contacts.push_back(p);
   }
-  ToComponents(app, b, e.phase, false, a, &forB_);
+  return c;
 }
 
-void ContactTracker::ToComponents(Application& app, const Collider& self, Phase phase, bool trigger, Collider& other,
-                                  const Collision* collision) {
-  SceneObject& own = self.Owner();
-  ToObject(app, own, phase, trigger, other, collision);
+void ContactTracker::ToComponents(Application& app, const Side& side) {
+  SceneObject& own = side.self->Owner();
+  ToObject(app, own, side);
   // The rigid body's object hears about the contacts of all its colliders.
-  const Rigidbody* body = self.AttachedRigidbody();
-  if (body && &body->Owner() != &own) ToObject(app, body->Owner(), phase, trigger, other, collision);
+  const Rigidbody* body = side.self->body_;
+  if (body && &body->Owner() != &own) ToObject(app, body->Owner(), side);
 }
 
-void ContactTracker::ToObject(Application& app, SceneObject& object, Phase phase, bool trigger, Collider& other,
-                              const Collision* collision) {
+void ContactTracker::ToObject(Application& app, SceneObject& object, const Side& side) {
+  const Phase phase = pending_.event->phase;
+  const bool trigger = pending_.pair->trigger;
+  const Component* collider = side.self;
+  const Component* body = side.self->body_;
   const auto& components = object.Components();
   const size_t n = components.size();  // components added by a handler hear from the next step on
   for (size_t k = 0; k < n && k < components.size(); ++k) {
     Component& c = *components[k];
-    if (!c.IsActiveAndEnabled()) continue;
+    if (&c == collider || &c == body || !c.IsActiveAndEnabled()) continue;  // the physics components do not listen
     app.Guard(&c, [&] {
+      Collider& other = *side.other;
       if (trigger) {
         switch (phase) {
           case Phase::Begin: c.OnTriggerEnter(other); break;
@@ -201,10 +220,11 @@ void ContactTracker::ToObject(Application& app, SceneObject& object, Phase phase
           case Phase::End: c.OnTriggerExit(other); break;
         }
       } else {
+        const Collision& collision = CollisionFor(side);
         switch (phase) {
-          case Phase::Begin: c.OnCollisionEnter(*collision); break;
-          case Phase::Stay: c.OnCollisionStay(*collision); break;
-          case Phase::End: c.OnCollisionExit(*collision); break;
+          case Phase::Begin: c.OnCollisionEnter(collision); break;
+          case Phase::Stay: c.OnCollisionStay(collision); break;
+          case Phase::End: c.OnCollisionExit(collision); break;
         }
       }
     });

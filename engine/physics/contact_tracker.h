@@ -37,20 +37,24 @@ class ContactTracker {
 
  private:
   enum class Phase { Begin, Stay, End };
-  struct Touch {
+  // Points of one pair from one manifold.
+  struct Run {
     uint64_t key;
-    uint32_t order;
     Collider* a;
     Collider* b;
+    uint32_t first;  // in rawPoints_
+    uint32_t count;
+    int manifold;
     bool trigger;
-    bool firm;           // overlapping or pushed apart, rather than only near
-    ContactPoint point;  // as seen from a
+    bool firm;    // some point overlaps or was pushed apart, rather than only near
+    bool silent;  // no component of either side's objects listens
   };
   struct Pair {
     uint64_t key;  // serial of a (the collider that joined first), then serial of b
     Collider* a;
     Collider* b;
     bool trigger;
+    bool silent;
     uint32_t first;  // contact points, as seen from a, in the pair list's point buffer
     uint32_t count;
   };
@@ -59,25 +63,37 @@ class ContactTracker {
     const Pair* pair;
     bool fromPrevious;
   };
+  // One side of a report: its collider, the other one, and whether points are seen from b.
+  struct Side {
+    Collider* self;
+    Collider* other;
+    bool flipped;
+  };
+  struct Pending {
+    const Event* event;
+    const Pair* pair;
+    bool madeA, madeB;
+  };
 
   void Report(Application& app, const Event& event);
-  void ToComponents(Application& app, const Collider& self, Phase phase, bool trigger, Collider& other,
-                    const Collision* collision);
-  void ToObject(Application& app, SceneObject& object, Phase phase, bool trigger, Collider& other,
-                const Collision* collision);
+  void ToComponents(Application& app, const Side& side);
+  void ToObject(Application& app, SceneObject& object, const Side& side);
+  const Collision& CollisionFor(const Side& side);
   bool IsDeparted(uint64_t key) const;
   bool WasTouching(uint64_t key) const;
+  Vec3 VelocityOf(const Collider& collider) const;  // as it was before the step
   // How far apart two surfaces may drift while a contact between them goes on.
   static constexpr float kStayTolerance = 0.005f;
-  Vec3 VelocityOf(const Collider& collider) const;  // as it was before the step
 
   PhysicsWorld* world_;
-  std::vector<Touch> touches_;
+  std::vector<Run> runs_;
+  std::vector<ContactPoint> rawPoints_;
   std::vector<Pair> current_, previous_;
   std::vector<ContactPoint> currentPoints_, previousPoints_;
   std::vector<uint32_t> departed_;
   std::vector<Event> events_;
   Collision forA_, forB_;
+  Pending pending_{};
 };
 
 }  // namespace physics_detail

@@ -128,6 +128,7 @@ void PhysicsWorld::AttachStandalone(Collider& c, Rigidbody* follow) {
   c.body_ = follow;
   c.index_ = standalone_.size();
   standalone_.push_back(&c);
+  SetListening(c, Listens(c));
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& c) {
@@ -278,6 +279,14 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& b) {
       c.part_ = static_cast<int>(i);
     }
     shape = b.compound_.get();
+  }
+  if (single) {
+    body.setUserPointer(b.parts_[0]);
+    body.setUserIndex(kColliderTag);
+    SetListening(*b.parts_[0], b.parts_[0]->listening_);
+  } else {
+    body.setUserPointer(&b);
+    body.setUserIndex(kBodyTag);
   }
   if (shape != before) {
     body.setCollisionShape(shape);

@@ -114,15 +114,42 @@ bool PhysicsWorld::Reportable(const Collider& c) {
   return c.InWorld() && c.IsActiveAndEnabled() && !Doomed(c.Owner());
 }
 
+bool PhysicsWorld::Listens(const Collider& c) {
+  const auto foreign = [&c](const SceneObject& object) {
+    for (const auto& component : object.Components()) {
+      const Component* k = component.get();
+      if (k == &c || k == c.body_) continue;
+      if (!dynamic_cast<const Collider*>(k) && !dynamic_cast<const Rigidbody*>(k)) return true;
+    }
+    return false;
+  };
+  if (foreign(c.Owner())) return true;
+  return c.body_ && &c.body_->Owner() != &c.Owner() && foreign(c.body_->Owner());
+}
+
+void PhysicsWorld::SetListening(Collider& c, bool listening) {
+  c.listening_ = listening;
+  btCollisionObject* whole = c.slot_ == Collider::Slot::Standalone ? c.object_.get()
+                             : c.slot_ == Collider::Slot::Part && c.body_->body_->getUserPointer() == &c
+                                 ? c.body_->body_.get()
+                                 : nullptr;
+  if (whole) whole->setUserIndex3(static_cast<int>(c.serial_) | (listening ? kListeningBit : 0));
+}
+
+void PhysicsWorld::RefreshListeners() {
+  for (BodySlot& s : bodies_)
+    for (Collider* c : s.rb->parts_) SetListening(*c, Listens(*c));
+  for (Collider* c : standalone_) SetListening(*c, Listens(*c));
+}
+
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+  // An object with one collider points at it; a body made of several points at the body.
   if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer());
   if (object->getUserIndex() != kBodyTag) return nullptr;
   const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
-  if (body->parts_.empty()) return nullptr;
-  const bool compound = body->compound_ && object->getCollisionShape() == body->compound_.get();
-  if (compound && childIndex >= 0 && static_cast<size_t>(childIndex) < body->parts_.size())
+  if (childIndex >= 0 && static_cast<size_t>(childIndex) < body->parts_.size())
     return body->parts_[static_cast<size_t>(childIndex)];
-  return body->parts_.front();
+  return body->parts_.empty() ? nullptr : body->parts_.front();
 }
 
 // ---- what the components tell ------------------------------------------------------------
@@ -181,6 +208,8 @@ void PhysicsWorld::Leave(Rigidbody& b) {
       Wait(*c);
     }
     b.body_->setCollisionShape(emptyShape_.get());
+    b.body_->setUserPointer(&b);
+    b.body_->setUserIndex(kBodyTag);
     if (b.compound_)
       while (b.compound_->getNumChildShapes() > 0) b.compound_->removeChildShapeByIndex(0);
   }
@@ -210,6 +239,10 @@ void PhysicsWorld::Leave(Collider& c) {
 void PhysicsWorld::PhysicsStep(double dt) {
   const auto step = static_cast<float>(dt);
   Prepare(step);
+  if (listenersFrame_ != app_->GetTime().frameCount) {
+    listenersFrame_ = app_->GetTime().frameCount;
+    RefreshListeners();
+  }
   if (triggers_ > 0) contacts_->ClearTriggerManifolds(*dispatcher_);
   world_->stepSimulation(step, 0);  // no sub-steps: exactly one step of dt
   ++steps_;
@@ -326,6 +359,7 @@ void PhysicsWorld::AttachWaitingColliders() {
       if (!c->serial_) c->serial_ = nextSerial_++;
       c->slot_ = Collider::Slot::Part;
       c->body_ = body;
+      c->listening_ = Listens(*c);
       body->parts_.push_back(c);
       MarkShapeDirty(*body);
     } else {

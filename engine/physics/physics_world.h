@@ -147,6 +147,14 @@ class PhysicsWorld final : public EngineSystem {
   // One shape for all colliders of the same kind and size (balls are many and alike).
   std::shared_ptr<btCollisionShape> SharedShape(const ShapeSpec& spec, Collider& maker);
 
+  // Reports skip pairs whose objects hold nothing but physics components. Which objects do is
+  // looked at when a collider joins and once a frame; it travels with each collider's Bullet
+  // object as the top bit of getUserIndex3(), under the collider's serial.
+  void RefreshListeners();
+  void SetListening(Collider& collider, bool listening);
+  static bool Listens(const Collider& collider);
+  static constexpr int kListeningBit = 1 << 30;
+
   static bool Doomed(const SceneObject& object);  // destroyed, or about to be at the end of the frame
   static bool Reportable(const Collider& collider);
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
@@ -157,6 +165,7 @@ class PhysicsWorld final : public EngineSystem {
   int steps_ = 0;
   uint32_t nextSerial_ = 1;
   int triggers_ = 0;   // trigger colliders in the world
+  int64_t listenersFrame_ = -1;  // the frame whose listeners were last looked at
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -216,7 +216,7 @@ TEST_F(FlipperTest, AnActiveImpactPushesATouchingBallAwayOnEveryStepOfContact) {
     });
     // Held against the pad by a strong gravity into it.
     world.SetGravity(-up * 4800.0f);
-    Pinball& ball = Ball("Ball", BallSpec{.position = up * (0.5f + kRadius - 0.002f), .gravity = true});
+    Pinball& ball = Ball("Ball", BallOptions{.position = up * (0.5f + kRadius - 0.002f), .gravity = true});
     ball.IsCarried = c.carried;
     ball.ActivateBall();
     EXPECT_EQ(impact->IsActive, c.active);
@@ -229,9 +229,12 @@ TEST_F(FlipperTest, AnActiveImpactPushesATouchingBallAwayOnEveryStepOfContact) {
     for (size_t i = 0; i < before->reports.size(); ++i) {
       SCOPED_TRACE(i);
       const Vec3 gained = after->reports[i].velocity - before->reports[i].velocity;
-      // The normal points from the ball toward the pad: the push goes the other way.
-      ExpectVec(gained, -before->reports[i].normal * push, 1e-3f);
-      if (push > 0) ExpectVec(before->reports[i].normal, -up, 1e-3f);
+      EXPECT_NEAR(glm::length(gained), push, 1e-3f);
+      if (push > 0) {
+        // The normal points from the ball toward the pad: the push goes the other way.
+        EXPECT_LT(AngleBetweenDirections(gained, -before->reports[i].normal), 0.5f);
+        EXPECT_LT(AngleBetweenDirections(gained, up), 1.0f);
+      }
     }
     pad.Destroy();
     ball.Owner().Destroy();

@@ -44,7 +44,7 @@ inline Application& RegisterTypes(Application& app) {
 }
 
 // How a ball is made: its Pinball settings are set before the ball's creation step runs.
-struct BallSpec {
+struct BallOptions {
   Vec3 position{0.0f};
   Quat rotation = kIdentityRotation;
   bool gravity = false;
@@ -79,30 +79,30 @@ class GameplayScene : public ::testing::Test {
   }
 
   // A ball: tagged "Pinball", a rigid body without drag, a sphere collider and a Pinball.
-  Pinball& Ball(std::string name, const BallSpec& spec = {}) {
+  Pinball& Ball(std::string name, const BallOptions& options = {}) {
     SceneObject& o = Make(
         std::move(name),
         [&](SceneObject& b) {
           b.SetTag(Pinball::kTag);
-          if (spec.parent) {
-            b.GetTransform().SetLocalPosition(spec.position);
-            b.GetTransform().SetLocalRotation(spec.rotation);
+          if (options.parent) {
+            b.GetTransform().SetLocalPosition(options.position);
+            b.GetTransform().SetLocalRotation(options.rotation);
           } else {
-            b.GetTransform().SetPositionAndRotation(spec.position, spec.rotation);
+            b.GetTransform().SetPositionAndRotation(options.position, options.rotation);
           }
           auto& body = b.AddComponent<Rigidbody>();
-          body.SetUseGravity(spec.gravity);
+          body.SetUseGravity(options.gravity);
           body.SetDrag(0.0f);
           body.SetAngularDrag(0.0f);
           body.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
           b.AddComponent<SphereCollider>().SetRadius(kRadius);
           Pinball& ball = b.AddComponent<Pinball>();
-          if (spec.settings) spec.settings(ball);
+          if (options.settings) options.settings(ball);
         },
-        spec.parent);
+        options.parent);
     return *o.GetComponent<Pinball>();
   }
-  Pinball& Ball(std::string name, const Vec3& position) { return Ball(std::move(name), BallSpec{.position = position}); }
+  Pinball& Ball(std::string name, const Vec3& position) { return Ball(std::move(name), BallOptions{.position = position}); }
 
   // A static box; a trigger when asked.
   SceneObject& Box(std::string name, const Vec3& position, const Vec3& size, bool trigger,

@@ -261,7 +261,7 @@ TEST_F(OutcomeTest, TheColliderReportsABallThatCanCollideOncePerContact) {
     int reports = 0;
     Subscription listening = target->OnPinballCollided.Add([&](Pinball*) { ++reports; });
     // Resting on the block (or inside the trigger) from the first step on.
-    Pinball& ball = Ball("Ball", BallSpec{.position = {0, c.trigger ? 0.0f : 0.5f + kRadius - 0.002f, 0},
+    Pinball& ball = Ball("Ball", BallOptions{.position = {0, c.trigger ? 0.0f : 0.5f + kRadius - 0.002f, 0},
                                           .gravity = !c.trigger,
                                           .settings = [&](Pinball& b) { b.collisionIgnoreTime = c.ignoreTime; }});
     ball.IsCarried = c.carried;

@@ -38,7 +38,7 @@ class PinballTest : public GameplayScene {
 };
 
 TEST_F(PinballTest, AParkedBallDoesNotMoveWhenHitNorCountDownItsTimer) {
-  Pinball& parked = Ball("Parked", BallSpec{.position = {0, 0, 0}, .gravity = true});
+  Pinball& parked = Ball("Parked", BallOptions{.position = {0, 0, 0}, .gravity = true});
   Pinball& hitter = Ball("Hitter", Vec3(-2, 0, 0));
   hitter.ActivateBall();
   hitter.SetVelocity({8, 0, 0});
@@ -59,7 +59,7 @@ TEST_F(PinballTest, AParkedBallDoesNotMoveWhenHitNorCountDownItsTimer) {
 TEST_F(PinballTest, ABallCanCollideOnceItsIgnoreTimeHasPassedAfterActivation) {
   for (float ignoreTime : {0.2f, 0.05f, 0.0f}) {
     SCOPED_TRACE(ignoreTime);
-    Pinball& ball = Ball("Ball", BallSpec{.settings = [&](Pinball& b) { b.collisionIgnoreTime = ignoreTime; }});
+    Pinball& ball = Ball("Ball", BallOptions{.settings = [&](Pinball& b) { b.collisionIgnoreTime = ignoreTime; }});
     Steps(100);
     EXPECT_EQ(ball.CanCollide(), ignoreTime <= 0.0f) << "parked";
 
@@ -85,8 +85,8 @@ TEST_F(PinballTest, ABallCanCollideOnceItsIgnoreTimeHasPassedAfterActivation) {
 }
 
 TEST_F(PinballTest, OnlyBallsSetToActivateOnStartWakeUpWithTheLevel) {
-  Pinball& starter = Ball("Starter", BallSpec{.gravity = true, .settings = [](Pinball& b) { b.activateOnStart = true; }});
-  Pinball& waiter = Ball("Waiter", BallSpec{.position = {3, 0, 0}, .gravity = true});
+  Pinball& starter = Ball("Starter", BallOptions{.gravity = true, .settings = [](Pinball& b) { b.activateOnStart = true; }});
+  Pinball& waiter = Ball("Waiter", BallOptions{.position = {3, 0, 0}, .gravity = true});
   Steps(10);
   EXPECT_FALSE(starter.Enabled());
   EXPECT_EQ(starter.Position(), Vec3(0, 0, 0));
@@ -109,7 +109,7 @@ TEST_F(PinballTest, WithoutARangeEveryLaunchLeansExactlyTheSeparationToThePositi
   for (const LaunchCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "separation " << c.separation << " rotation " << c.eulerDegrees.x << ","
                                     << c.eulerDegrees.y << "," << c.eulerDegrees.z);
-    Pinball& ball = Ball("Ball", BallSpec{.rotation = Euler(c.eulerDegrees), .settings = [&](Pinball& b) {
+    Pinball& ball = Ball("Ball", BallOptions{.rotation = Euler(c.eulerDegrees), .settings = [&](Pinball& b) {
                                             b.initialLaunch = true;
                                             b.launchRange = 0;
                                             b.launchSeperationFromCenter = c.separation;
@@ -137,7 +137,7 @@ TEST_F(PinballTest, WithoutARangeEveryLaunchLeansExactlyTheSeparationToThePositi
 }
 
 TEST_F(PinballTest, ARandomLaunchLeansAtLeastTheSeparationToEitherSide) {
-  Pinball& ball = Ball("Ball", BallSpec{.rotation = Euler(0, 30, 0), .settings = [](Pinball& b) { b.initialLaunch = true; }});
+  Pinball& ball = Ball("Ball", BallOptions{.rotation = Euler(0, 30, 0), .settings = [](Pinball& b) { b.initialLaunch = true; }});
   const Vec3 up = ball.GetTransform().Up();
   const Vec3 forward = ball.GetTransform().Forward();
   int positive = 0, negative = 0;
@@ -180,7 +180,7 @@ TEST_F(PinballTest, TheSpeedLimitClampsOnlyWhatIsAboveIt) {
   for (const SpeedCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "maximum " << c.maximumSpeed << " velocity " << c.velocity.x << ","
                                     << c.velocity.y << "," << c.velocity.z);
-    Pinball& ball = Ball("Ball", BallSpec{.position = {0, 50, 0}, .settings = [&](Pinball& b) { b.maximumSpeed = c.maximumSpeed; }});
+    Pinball& ball = Ball("Ball", BallOptions{.position = {0, 50, 0}, .settings = [&](Pinball& b) { b.maximumSpeed = c.maximumSpeed; }});
     ball.ActivateBall();
     ball.SetVelocity(c.velocity);
     Steps(1);
@@ -204,7 +204,7 @@ TEST_F(PinballTest, DuplicateMakesAnActiveCopyNearTheSourceThatNeitherCollidesFo
   const TemplateRef sparkle = Effect("Sparkle", Euler(10, 0, 0));
   for (const DuplicateCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "launch " << c.initialLaunch << " ratio " << c.ratio);
-    Pinball& source = Ball("Source", BallSpec{.position = {1, 2, 3}, .settings = [&](Pinball& b) {
+    Pinball& source = Ball("Source", BallOptions{.position = {1, 2, 3}, .settings = [&](Pinball& b) {
                                                 b.initialLaunch = c.initialLaunch;
                                                 b.launchRange = 0;
                                                 b.maximumSpeed = 42;
@@ -259,7 +259,7 @@ TEST_F(PinballTest, DuplicateMakesAnActiveCopyNearTheSourceThatNeitherCollidesFo
 }
 
 TEST_F(PinballTest, CopiesLieWithinTheOffsetRadiusOfTheSource) {
-  Pinball& source = Ball("Source", BallSpec{.settings = [](Pinball& b) { b.duplicationOffsetToRadiusRatio = 0.6f; }});
+  Pinball& source = Ball("Source", BallOptions{.settings = [](Pinball& b) { b.duplicationOffsetToRadiusRatio = 0.6f; }});
   float farthest = 0;
   for (int i = 0; i < 60; ++i) {
     Pinball* copy = source.Duplicate();
@@ -280,7 +280,7 @@ TEST_F(PinballTest, MoveToTurnsTheBallAsIfItHadRolledThere) {
   const RollCase cases[] = {{0.25f, 1}, {0.5f, 1}, {1.0f, 1}, {1.0f, 3}};
   for (const RollCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "turns " << c.turns << " scale " << c.scale);
-    Pinball& ball = Ball("Ball", BallSpec{.position = {0, 1, 0}, .settings = [&](Pinball& b) {
+    Pinball& ball = Ball("Ball", BallOptions{.position = {0, 1, 0}, .settings = [&](Pinball& b) {
                                             b.Owner().GetTransform().SetLocalScale(Vec3(c.scale));
                                           }});
     ball.ActivateBall();
@@ -344,7 +344,7 @@ class BallDestructionTest : public GameplayScene, public testing::WithParamInter
 
 TEST_P(BallDestructionTest, EachBallAnnouncesItsDestructionOnceWhileTheLevelRuns) {
   const DestructionCase c = GetParam();
-  Pinball& a = Ball("A", BallSpec{.settings = [](Pinball& b) { b.activateOnStart = true; }});
+  Pinball& a = Ball("A", BallOptions{.settings = [](Pinball& b) { b.activateOnStart = true; }});
   Pinball& b = Ball("B", Vec3(2, 0, 0));
   EventRecorder<OnBallDestroyed> destroyed(app);
   StartLevel();
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BallDestructionTest,
                                          DestructionCase{LevelEnd::Success, true}, DestructionCase{LevelEnd::Fail, true}));
 
 TEST_F(PinballTest, DestroyBallLeavesItsEffectWhereTheBallWas) {
-  Pinball& ball = Ball("Ball", BallSpec{.position = {1, 2, 0}, .settings = [&](Pinball& b) {
+  Pinball& ball = Ball("Ball", BallOptions{.position = {1, 2, 0}, .settings = [&](Pinball& b) {
                                           b.destructionParticleSystem = Effect("Burst", kIdentityRotation);
                                         }});
   ball.ActivateBall();

@@ -94,9 +94,9 @@ class ContainerTest : public SourcesTest {
     });
     SceneObject& s = Make("Set", [&](SceneObject& o) { set = &o.AddComponent<PinballContainer>(); }, &c.GetTransform());
     s.GetTransform().SetLocalPosition({0, 1, 0});
-    balls.push_back(&Ball("BallA", BallSpec{.position = {-0.6f, 1, 0}, .gravity = true, .parent = &s.GetTransform()}));
+    balls.push_back(&Ball("BallA", BallOptions{.position = {-0.6f, 1, 0}, .gravity = true, .parent = &s.GetTransform()}));
     decoration = &scene.CreateObject("Decoration", &s.GetTransform());
-    balls.push_back(&Ball("BallB", BallSpec{.position = {0.6f, 1, 0}, .gravity = true, .parent = &s.GetTransform()}));
+    balls.push_back(&Ball("BallB", BallOptions{.position = {0.6f, 1, 0}, .gravity = true, .parent = &s.GetTransform()}));
     container->pinballSets.emplace_back(set);
   }
 };
@@ -166,7 +166,7 @@ TEST_F(SourcesTest, TheGravityControllerSetsTheWorldsGravity) {
   const Vec3 gravity(0, 0, -5);
   Make("Gravity", [&](SceneObject& o) { o.AddComponent<GravityController>().gravity = gravity; });
   EXPECT_EQ(world.Gravity(), gravity);
-  Pinball& ball = Ball("Ball", BallSpec{.gravity = true});
+  Pinball& ball = Ball("Ball", BallOptions{.gravity = true});
   ball.ActivateBall();
   app.RunFor(1.0, Step());
   ExpectVec(ball.Velocity(), gravity * 1.0f, 0.05f);
