@@ -20,6 +20,7 @@
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -83,8 +84,16 @@ PhysicsMaterial Bouncy() {
 
 // ---- the engine ----------------------------------------------------------------------------
 
+// A gameplay component on each ball that hears its contacts, as a ball's own component would.
+class ContactCounter : public Component {
+ public:
+  void OnCollisionEnter(const Collision& c) override { contacts += c.ContactCount(); }
+  void OnCollisionStay(const Collision& c) override { contacts += c.ContactCount(); }
+  int contacts = 0;
+};
+
 struct EngineTable {
-  explicit EngineTable(const Table& t) : app(Options()) {
+  EngineTable(const Table& t, bool listening) : app(Options()) {
     Scene& scene = app.Scenes().CreateScene("Table");
     for (const auto& [centre, half] : Walls(t)) {
       SceneObject& wall = scene.CreateObject("Wall");
@@ -103,6 +112,7 @@ struct EngineTable {
       auto& sphere = ball.AddComponent<SphereCollider>();
       sphere.SetRadius(kRadius);
       sphere.SetMaterial(Bouncy());
+      if (listening) ball.AddComponent<ContactCounter>();
     }
   }
   static ApplicationOptions Options() {
@@ -178,9 +188,10 @@ struct BareTable {
 
 // ---- the benchmark -------------------------------------------------------------------------
 
+// range(0): balls; range(1): 1 when every ball carries a component that hears its contacts.
 void BM_BallsEngineVsBareBullet(benchmark::State& state) {
   const Table table = MakeTable(static_cast<int>(state.range(0)));
-  EngineTable engine(table);
+  EngineTable engine(table, state.range(1) != 0);
   BareTable bare(table);
   // Let both settle into the same state of motion before timing: the engine's first step
   // adds the bodies to its world.
@@ -191,11 +202,10 @@ void BM_BallsEngineVsBareBullet(benchmark::State& state) {
   constexpr int kBatch = 8;  // frames per iteration
   double engineSeconds = 0.0, bareSeconds = 0.0;
   for (auto _ : state) {
-    static const char* only = getenv("ONLY");
     const double t0 = CpuSeconds();
-    if (!only || only[0] == 'e') for (int f = 0; f < kBatch; ++f) engine.app.Frame(kFrame);
+    for (int f = 0; f < kBatch; ++f) engine.app.Frame(kFrame);
     const double t1 = CpuSeconds();
-    if (!only || only[0] == 'b') for (int s = 0; s < 4 * kBatch; ++s) bare.Step();
+    for (int s = 0; s < 4 * kBatch; ++s) bare.Step();
     const double t2 = CpuSeconds();
     engineSeconds += t1 - t0;
     bareSeconds += t2 - t1;
@@ -211,7 +221,14 @@ void BM_BallsEngineVsBareBullet(benchmark::State& state) {
     return static_cast<double>(awake);
   }();
 }
-BENCHMARK(BM_BallsEngineVsBareBullet)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BallsEngineVsBareBullet)
+    ->ArgNames({"balls", "listening"})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,6 +13,10 @@
 
 namespace engine::physics_detail {
 
+int ContactTracker::CodeOf(const Collider& c) {
+  return static_cast<int>(c.serial_) | (c.listening_ ? PhysicsWorld::kListeningBit : 0);
+}
+
 Vec3 ContactTracker::VelocityOf(const Collider& c) const {
   const Rigidbody* body = c.AttachedRigidbody();
   if (!body || !body->InWorld()) return Vec3(0.0f);
@@ -37,6 +41,9 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     // it: then every point of the manifold belongs to one pair, known without looking further.
     const bool whole0 = o0->getUserIndex() == PhysicsWorld::kColliderTag;
     const bool whole1 = o1->getUserIndex() == PhysicsWorld::kColliderTag;
+    // Nobody listens to either side: nothing to report, so nothing to look at. (A component
+    // that comes later hears a contact that is going on then as beginning.)
+    if (whole0 && whole1 && ((o0->getUserIndex3() | o1->getUserIndex3()) & PhysicsWorld::kListeningBit) == 0) continue;
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       // Overlapping, or pushed apart by the solver in this step (a resting or speculative
@@ -49,8 +56,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
       Collider* c0 = world_->ColliderOf(o0, pt.m_index0);
       Collider* c1 = world_->ColliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      const int code0 = whole0 ? o0->getUserIndex3() : static_cast<int>(c0->serial_) | (c0->listening_ ? PhysicsWorld::kListeningBit : 0);
-      const int code1 = whole1 ? o1->getUserIndex3() : static_cast<int>(c1->serial_) | (c1->listening_ ? PhysicsWorld::kListeningBit : 0);
+      const int code0 = whole0 ? o0->getUserIndex3() : CodeOf(*c0);
+      const int code1 = whole1 ? o1->getUserIndex3() : CodeOf(*c1);
       const auto serial0 = static_cast<uint32_t>(code0 & ~PhysicsWorld::kListeningBit);
       const auto serial1 = static_cast<uint32_t>(code1 & ~PhysicsWorld::kListeningBit);
       const bool zeroFirst = serial0 < serial1;

@@ -82,6 +82,8 @@ class ContactTracker {
   bool IsDeparted(uint64_t key) const;
   bool WasTouching(uint64_t key) const;
   Vec3 VelocityOf(const Collider& collider) const;  // as it was before the step
+  // A collider's serial and listening bit, as its Bullet object carries them when it is alone on it.
+  static int CodeOf(const Collider& collider);
   // How far apart two surfaces may drift while a contact between them goes on.
   static constexpr float kStayTolerance = 0.005f;
 

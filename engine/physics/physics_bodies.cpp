@@ -186,7 +186,8 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
   const bool comMoved = b.applied_ && b.applied_->centerOfMass != want.centerOfMass;
   if (regroup && body.isInWorld()) world_->removeRigidBody(&body);
 
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags = body.getCollisionFlags();
+  flags &= ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
   if (b.isKinematic_) {

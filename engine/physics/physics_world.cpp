@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
@@ -51,16 +53,6 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
   return PhysicsMaterial::Combine(a->getRestitution(), BounceRule(a), b->getRestitution(), BounceRule(b));
 }
 }  // namespace physics_detail
-
-float PhysicsMaterial::Combine(float a, PhysicsMaterialCombine ruleA, float b, PhysicsMaterialCombine ruleB) {
-  switch (std::max(ruleA, ruleB)) {
-    case PhysicsMaterialCombine::Minimum: return std::min(a, b);
-    case PhysicsMaterialCombine::Multiply: return a * b;
-    case PhysicsMaterialCombine::Maximum: return std::max(a, b);
-    case PhysicsMaterialCombine::Average: break;
-  }
-  return (a + b) * 0.5f;
-}
 
 // ---- the world ---------------------------------------------------------------------------
 
@@ -238,17 +230,28 @@ void PhysicsWorld::Leave(Collider& c) {
 
 void PhysicsWorld::PhysicsStep(double dt) {
   const auto step = static_cast<float>(dt);
+  static double acc[7] = {}; static int calls = 0;
+  auto now = [] { timespec t{}; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t); return t.tv_sec * 1e6 + t.tv_nsec * 1e-3; };
+  double t0 = now();
   Prepare(step);
+  double t1 = now();
   if (listenersFrame_ != app_->GetTime().frameCount) {
     listenersFrame_ = app_->GetTime().frameCount;
     RefreshListeners();
   }
   if (triggers_ > 0) contacts_->ClearTriggerManifolds(*dispatcher_);
+  double t2 = now();
   world_->stepSimulation(step, 0);  // no sub-steps: exactly one step of dt
+  double t3 = now();
   ++steps_;
   WriteBack();
+  double t4 = now();
   contacts_->Collect(*dispatcher_);
+  double t5 = now();
   contacts_->Deliver(*app_);
+  double t6 = now();
+  acc[0] += t1-t0; acc[1] += t2-t1; acc[2] += t3-t2; acc[3] += t4-t3; acc[4] += t5-t4; acc[5] += t6-t5;
+  if (++calls % 800 == 0) { fprintf(stderr, "prep %.1f refresh %.1f step %.1f wb %.1f collect %.1f deliver %.1f\n", acc[0]/800, acc[1]/800, acc[2]/800, acc[3]/800, acc[4]/800, acc[5]/800); for (double& a : acc) a = 0; }
 }
 
 void PhysicsWorld::Prepare(float dt) {

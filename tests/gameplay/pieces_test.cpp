@@ -49,7 +49,7 @@ class GateTest : public PiecesTest {
   void SendThrough(Pinball& ball, const Vec3& at) {
     ball.SetPosition(at - Vec3(3, 0, 0));
     ball.SetVelocity({10, 0, 0});
-    Steps(240);
+    for (int i = 0; i < 240 && CountTagged(Pinball::kTag) < 50; ++i) Steps(1);  // a runaway gate stops here
   }
 };
 

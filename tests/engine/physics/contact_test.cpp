@@ -106,6 +106,17 @@ TEST_F(ContactTest, ReportsComeInTheOrderTheCollidersJoined) {
                                            "Floor stay C", "Floor stay A", "Floor stay B"}));
 }
 
+TEST_F(ContactTest, AComponentAddedLaterHearsAContactGoingOnAsBeginning) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject& ball = Ball("Ball", {0, kBallRadius, 0});
+  app.RunFor(0.5);  // nobody listens: nothing is reported
+  ball.AddComponent<Recorder>(&log);
+  app.Frame(kFrame);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "Ball begin Floor");
+  EXPECT_EQ(Count(log, "Ball stay Floor"), static_cast<int>(log.size()) - 1);
+}
+
 TEST_F(ContactTest, ChildColliderReportsToItsObjectAndToItsBodysObject) {
   // A flipper with its striking face on a child object.
   SceneObject& flipper = scene.CreateObject("Flipper");

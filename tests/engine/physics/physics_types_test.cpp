@@ -23,7 +23,8 @@ using testing_support::kFrame;
 
 constexpr const char* kTable = R"({"objects": [
   {"name": "Floor", "position": [0, -0.5, 0],
-   "components": [{"type": "BoxCollider", "size": [10, 1, 10], "material": {"friction": 0.2, "bounceCombine": "Minimum"}}]},
+   "components": [{"type": "BoxCollider", "size": [10, 1, 10],
+                   "material": {"friction": 0.2, "bounceCombine": "Minimum"}}]},
   {"name": "Ball", "tag": "Pinball", "position": [0, 2, 0],
    "components": [
      {"type": "Rigidbody", "mass": 2, "drag": 0.5, "freezePositionZ": true, "collisionDetectionMode": "Continuous"},

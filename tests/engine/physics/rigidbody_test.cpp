@@ -221,3 +221,43 @@ TEST_F(KinematicFlipperTest, SwingsExactlyThroughBallsStopsAndReturnsExactly) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+struct BounceCase {
+  PhysicsMaterialCombine ballRule, floorRule;
+  float expected;  // bounciness the two use together
+};
+
+TEST(PhysicsMaterialTest, SurfacesCombineTheirBouncinessByTheirRules) {
+  using enum PhysicsMaterialCombine;
+  const BounceCase cases[] = {{Average, Average, 0.4f},   {Minimum, Average, 0.0f}, {Average, Maximum, 0.8f},
+                              {Multiply, Minimum, 0.0f},  {Maximum, Multiply, 0.8f}};
+  for (const BounceCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.ballRule) * 10 + static_cast<int>(c.floorRule));
+    Application app(testing_support::QuietOptions());
+    Scene& table = app.Scenes().CreateScene("Table");
+    SceneObject& floor = table.CreateObject("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    auto& box = floor.AddComponent<BoxCollider>();
+    box.SetSize({10, 1, 10});
+    box.SetMaterial({0.5f, 0.0f, Average, c.floorRule});
+    SceneObject& ball = table.CreateObject("Ball");
+    ball.GetTransform().SetPosition({0, 1.25f, 0});
+    Rigidbody& rb = ball.AddComponent<Rigidbody>();
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.SetRadius(kBallRadius);
+    sphere.SetMaterial({0.5f, 0.8f, Average, c.ballRule});
+    float fastestDown = 0.0f, fastestUp = 0.0f;
+    for (int step = 0; step < 150; ++step) {  // falls 1 unit, bounces once
+      app.Frame(app.Options().fixedStep);
+      fastestDown = std::max(fastestDown, -rb.Velocity().y);
+      fastestUp = std::max(fastestUp, rb.Velocity().y);
+    }
+    EXPECT_NEAR(fastestUp, c.expected * fastestDown, 0.05f * fastestDown);
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
