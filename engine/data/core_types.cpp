@@ -2,13 +2,11 @@
 
 #include "engine/core/destroy_after.h"
 #include "engine/data/type_registry.h"
-#include "engine/ui/text_label.h"
 
 namespace engine {
 
 void RegisterCoreTypes(TypeRegistry& registry) {
   registry.Register<DestroyAfter>("DestroyAfter");
-  registry.Register<TextLabel>("TextLabel");
 }
 
 }  // namespace engine

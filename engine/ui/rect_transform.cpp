@@ -1,0 +1,57 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/application.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+namespace {
+
+UiRect WholeScreen(Application& app) {
+  const Input& input = Input::Of(app);
+  return {0.0f, 0.0f, static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight())};
+}
+
+}  // namespace
+
+Canvas* RectTransform::GetCanvas() const { return Owner().GetComponentInParent<Canvas>(); }
+
+float RectTransform::ScaleFactor() const {
+  const Canvas* canvas = GetCanvas();
+  return canvas ? canvas->ScaleFactor() : 1.0f;
+}
+
+UiRect RectTransform::ParentScreenRect() const {
+  const Transform* parent = Owner().GetTransform().Parent();
+  for (; parent; parent = parent->Parent()) {
+    const SceneObject& p = parent->Owner();
+    if (p.GetComponent<Canvas>()) return WholeScreen(App());
+    if (const auto* rect = p.GetComponent<RectTransform>()) return rect->ScreenRect();
+  }
+  return WholeScreen(App());
+}
+
+UiRect RectTransform::ScreenRect() const {
+  if (Owner().GetComponent<Canvas>()) return WholeScreen(App());
+  const UiRect parent = ParentScreenRect();
+  const float scale = ScaleFactor();
+  const Vec2 origin = parent.Min();
+  const Vec2 span{parent.width, parent.height};
+  const Vec2 lo = origin + anchorMin * span;
+  const Vec2 hi = origin + anchorMax * span;
+  const Vec2 size = (hi - lo) + sizeDelta * scale;
+  const Vec2 anchorPoint = lo + (hi - lo) * pivot;
+  const Vec2 pivotPoint = anchorPoint + anchoredPosition * scale;
+  const Vec2 min = pivotPoint - size * pivot;
+  return {min.x, min.y, size.x, size.y};
+}
+
+Vec2 RectTransform::Size() const {
+  const UiRect r = ScreenRect();
+  const float scale = ScaleFactor();
+  return Vec2(r.width, r.height) / (scale > 0.0f ? scale : 1.0f);
+}
+
+}  // namespace engine

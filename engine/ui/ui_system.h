@@ -1,0 +1,82 @@
+#pragma once
+// The UI system of one application: after input each frame it turns touches into button clicks and carousel
+// swipes, and it lists what the UI draws.
+//
+// Hit testing: a touch goes to the topmost element under it that catches touches (a Button, a ScrollSnap, an Image
+// or a TextLabel with raycastTarget on) on an active canvas: canvases with a higher sortingOrder first, then
+// later-drawn elements first; an element whose UI groups do not block input is skipped (the touch goes
+// through to what is below). The touch then belongs to the nearest Button at or above that element, if any,
+// and to the nearest carousel at or above it. Releasing the touch on the same button clicks it when it is
+// clickable; a touch that moves horizontally further than kDragStart over a carousel becomes a swipe and
+// clicks nothing.
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/data/color.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class ScrollSnap;
+class SceneObject;
+
+struct UiDrawItem {
+  enum Kind { Rect, Text };
+  Kind kind = Rect;
+  UiRect rect;                   // screen pixels
+  Color color = Color::White();  // alpha multiplied by the effective group alpha
+  float cornerRadius = 0.0f;     // screen pixels
+  std::vector<TextRun> runs;     // Text: sizes and offsets in screen pixels, colours final
+  float fontSize = 0.0f;         // Text: screen pixels
+  TextAlign alignment = TextAlign::Center;
+  bool bold = false;
+  int sortingOrder = 0;  // of the item's canvas
+};
+
+class UiSystem final : public EngineSystem {
+ public:
+  explicit UiSystem(Application& app);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  static UiSystem& Of(Application& app) { return app.State<UiSystem>(); }
+  Application& App() const { return *app_; }
+
+  // Reference pixels a touch may move before it counts as a swipe (scaled by the canvas).
+  static constexpr float kDragStart = 12.0f;
+
+  // Everything visible (active, enabled, final alpha above 0), back to front, in screen pixels.
+  std::vector<UiDrawItem> BuildDrawList() const;
+  // The canvases that draw, in drawing order.
+  std::vector<Canvas*> CanvasesInDrawOrder() const;
+  // Buttons a touch could click now: clickable, and their centre not covered by another element that blocks
+  // input. In drawing order.
+  std::vector<Ref<Button>> ClickableButtons() const;
+  // The element a touch at this screen point lands on (see above), or null.
+  SceneObject* HitTest(Vec2 screenPoint) const;
+
+  void BeginFrame() override;
+
+ private:
+  struct Press {
+    Ref<Button> button;
+    Ref<ScrollSnap> carousel;
+    Vec2 start{0.0f};
+    Vec2 last{0.0f};
+    double startTime = 0.0;
+    bool swiping = false;
+  };
+  void HandleTouches();
+
+  Application* app_;
+  std::unordered_map<int, Press> presses_;  // by finger id
+};
+
+}  // namespace engine
