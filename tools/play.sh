@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds the game and plays it: in a window when there is a
-# display, otherwise a headless demo. Extra arguments go to the game.
+# display, otherwise a headless demo played by the bot. Extra arguments go to the game.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -12,5 +12,9 @@ cmake --build --preset dev -j "$jobs" --target pinball
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/dev/app/pinball "$@"
 fi
-echo "No display: running the headless demo."
-exec ./build/dev/app/pinball --headless --seconds 20 --trace build/demo-trace.jsonl "$@"
+# The demo: the bot plays ten level outcomes from the first level (its own progress file, so
+# the player's is untouched), writes the trace and a picture of the last frame.
+echo "No display: the bot plays a headless demo of ten levels."
+rm -f build/demo-prefs.sqlite build/demo-prefs.sqlite.analytics.sqlite
+exec ./build/dev/app/pinball --headless --autoplay --levels 10 --prefs build/demo-prefs.sqlite \
+  --trace build/demo-trace.jsonl --screenshot build/demo.png "$@"
