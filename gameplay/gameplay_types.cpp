@@ -9,7 +9,6 @@
 #include "gameplay/outcome/ball_sensors.h"
 #include "gameplay/outcome/level_rules.h"
 #include "gameplay/pieces/duplicator_gate.h"
-#include "gameplay/pieces/tap_to_start.h"
 #include "gameplay/sources/ball_releaser.h"
 #include "gameplay/sources/container.h"
 #include "gameplay/sources/gravity_controller.h"
@@ -31,5 +30,4 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
   registry.Register<PinballCollider>("PinballCollider");
   registry.Register<PinballDetector>("PinballDetector");
   registry.Register<DuplicatorGate>("DuplicatorGate");
-  registry.Register<TapToStart>("TapToStart");
 }

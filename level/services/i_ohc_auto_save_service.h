@@ -1,0 +1,7 @@
+#pragma once
+
+#include "core/services/orv_contracts.h"
+
+class IOhcAutoSaveService : public virtual IOrvConstructible,
+                            public virtual IOrvInitializable,
+                            public virtual IOrvNamable {};

@@ -1,0 +1,171 @@
+// Level end handling and the saved records, through the real level services and a real
+// SQLite store.
+
+#include <gtest/gtest.h>
+
+#include "core/bus/orv_message_bus.h"
+#include "core/prefs/orv_prefs.h"
+#include "engine/core/application.h"
+#include "level/end/ohc_level_end_events_listener.h"
+#include "level/events/ohc_level_events.h"
+#include "level/services/ohc_auto_save_service.h"
+#include "level/services/ohc_level_info_service.h"
+#include "level/services/ohc_level_load_service.h"
+#include "level/user/ohc_user_info_service.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_app.h"
+
+using namespace engine;
+using testing_support::EventRecorder;
+
+namespace {
+
+class LevelEndTest : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir;
+  std::string prefsFile = dir.File("prefs.sqlite");
+  std::unique_ptr<Application> app = MakeApp();
+  EventRecorder<OhcLevelEvents::OnLoad> loads{*app};
+  EventRecorder<OhcLevelEvents::OnEnd> ends{*app};
+
+  std::unique_ptr<Application> MakeApp() {
+    auto a = std::make_unique<Application>(testing_support::QuietOptions());
+    a->SetPrefs(OpenSqlitePrefs(prefsFile));
+    return a;
+  }
+  // The start scene holds one persistent object with the load service (unless left out), the
+  // end listener and the auto-save service.
+  void UseBuild(const std::vector<std::string>& names, bool withLoadService = true) {
+    auto& source = testing_support::UseCodeBuild(*app, names);
+    source.Add("scenes/" + names[0] + ".json", [withLoadService](Scene& s) {
+      SceneObject& services = s.CreateObject("Services");
+      services.MarkPersistent();
+      if (withLoadService) services.AddComponent<OhcLevelLoadService>();
+      services.AddComponent<OhcLevelEndEventsListener>();
+      services.AddComponent<OhcAutoSaveService>();
+    });
+  }
+  void Boot() {
+    app->Scenes().LoadScene(0);
+    app->RunFrames(4);
+  }
+  void SaveRecord(int current, int fake) {
+    OrvPrefs::SetString("LevelInfo", "{\"CurrentLevelIndex\":" + std::to_string(current) +
+                                         ",\"FakeLevelIndex\":" + std::to_string(fake) + "}");
+  }
+  std::string Stored(const char* key) const { return OrvPrefs::GetString(key); }
+  std::string LoadedLevel() const { return loads.Count() ? loads.Last().LevelScene.Name : ""; }
+  // What a fresh store opened on the same file reads.
+  std::string StoredOnDisk(const char* key) const { return OpenSqlitePrefs(prefsFile)->GetString(key); }
+};
+
+const std::vector<std::string> kBuild = {"Boot", "TutorialLevel0", "Level1", "Level2"};
+
+TEST_F(LevelEndTest, EverySuccessAndEveryFailGivesExactlyOneEnd) {
+  UseBuild(kBuild);
+  Boot();
+  OrvMessageBus::Publish(OhcLevelEvents::OnSuccess());
+  EXPECT_EQ(ends.Count(), 1u);
+  OrvMessageBus::Publish(OhcLevelEvents::OnFail());
+  EXPECT_EQ(ends.Count(), 2u);
+  OrvMessageBus::Publish(OhcLevelEvents::OnSuccess());
+  EXPECT_EQ(ends.Count(), 3u);
+  EXPECT_FALSE(ends.Last().ShowViewDelaySeconds.has_value());
+}
+
+TEST_F(LevelEndTest, LoadNextAdvancesSavesAndHasBegunLoadingBeforeThePublicationReturns) {
+  UseBuild(kBuild);
+  Boot();
+  ASSERT_EQ(LoadedLevel(), "TutorialLevel0");
+  OrvMessageBus::Publish(OhcLevelEvents::OnLoadNext());
+  EXPECT_EQ(Stored("LevelInfo"), R"({"CurrentLevelIndex":1,"FakeLevelIndex":1})");
+  EXPECT_TRUE(app->Scenes().HasPendingLoads());
+  app->RunFrames(3);
+  EXPECT_EQ(LoadedLevel(), "Level1");
+}
+
+TEST_F(LevelEndTest, RestartReloadsTheCurrentLevelAndSavesNothing) {
+  UseBuild(kBuild);
+  SaveRecord(2, 7);
+  Boot();
+  OrvPrefs::SetString("LevelInfo", "untouched");
+  OrvMessageBus::Publish(OhcLevelEvents::OnRestart());
+  app->RunFrames(3);
+  EXPECT_EQ(loads.Count(), 2u);
+  EXPECT_EQ(LoadedLevel(), "Level2");
+  EXPECT_EQ(Stored("LevelInfo"), "untouched");
+}
+
+TEST_F(LevelEndTest, ADestroyedListenerHearsNothing) {
+  UseBuild(kBuild);
+  Boot();
+  app->FindObjectOfType<OhcLevelEndEventsListener>()->Destroy();
+  app->RunFrames(1);
+  OrvMessageBus::Publish(OhcLevelEvents::OnSuccess());
+  OrvMessageBus::Publish(OhcLevelEvents::OnLoadNext());
+  app->RunFrames(3);
+  EXPECT_EQ(ends.Count(), 0u);
+  EXPECT_EQ(loads.Count(), 1u);
+  EXPECT_EQ(Stored("LevelInfo"), R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})");
+}
+
+TEST_F(LevelEndTest, WithoutALoadServiceNextAndRestartAreIgnoredWithAnError) {
+  UseBuild(kBuild, /*withLoadService=*/false);
+  Boot();
+  OrvMessageBus::Publish(OhcLevelEvents::OnLoadNext());
+  OrvMessageBus::Publish(OhcLevelEvents::OnRestart());
+  OrvMessageBus::Publish(OhcLevelEvents::OnFail());
+  app->RunFrames(3);
+  EXPECT_EQ(app->GetLog().Count(LogLevel::Error), 2u);
+  EXPECT_EQ(loads.Count(), 0u);
+  EXPECT_EQ(ends.Count(), 1u);  // the end of a level is still announced
+}
+
+TEST_F(LevelEndTest, FirstRunSavesTheDefaultPlayerRecordAndLaterRunsOnlyReadIt) {
+  UseBuild(kBuild);
+  Boot();
+  EXPECT_EQ(StoredOnDisk("UserInfo"), R"({"UserName":"You"})");
+
+  // Next run: a stored record in another spelling is read back, not rewritten.
+  app.reset();
+  OpenSqlitePrefs(prefsFile)->SetString("UserInfo", R"({ "UserName": "Ann" })");
+  app = MakeApp();
+  UseBuild(kBuild);
+  Boot();
+  ASSERT_NE(OhcUserInfoService::Instance(), nullptr);
+  EXPECT_EQ(OhcUserInfoService::Instance()->UserInfo()->UserName, "Ann");
+  EXPECT_EQ(StoredOnDisk("UserInfo"), R"({ "UserName": "Ann" })");
+}
+
+TEST_F(LevelEndTest, QuitWritesBothRecords) {
+  UseBuild(kBuild);
+  Boot();
+  // Changes made in memory only, as a game on the template may do.
+  OhcLevelInfoService::Instance()->LevelInfo()->FakeLevelIndex = 5;
+  OrvPrefs::DeleteKey("UserInfo");
+  app->Quit();
+  EXPECT_EQ(StoredOnDisk("LevelInfo"), R"({"CurrentLevelIndex":0,"FakeLevelIndex":5})");
+  EXPECT_EQ(StoredOnDisk("UserInfo"), R"({"UserName":"You"})");
+}
+
+TEST_F(LevelEndTest, QuitAfterTheAllTutorialErrorSavesTheAdvancedRecord) {
+  UseBuild({"Boot", "TutorialLevel0", "TutorialLevel1"});
+  SaveRecord(1, 2);
+  Boot();
+  EXPECT_THROW(OrvMessageBus::Publish(OhcLevelEvents::OnLoadNext()), std::runtime_error);
+  EXPECT_EQ(StoredOnDisk("LevelInfo"), R"({"CurrentLevelIndex":1,"FakeLevelIndex":2})");
+  app->Quit();
+  // The advance that the error left unsaved.
+  EXPECT_EQ(StoredOnDisk("LevelInfo"), R"({"CurrentLevelIndex":0,"FakeLevelIndex":3})");
+}
+
+TEST_F(LevelEndTest, UnreadablePlayerRecordIsReportedAndNeverOverwritten) {
+  UseBuild(kBuild);
+  OrvPrefs::SetString("UserInfo", "{broken");
+  Boot();
+  EXPECT_GE(app->GetLog().Count(LogLevel::Error), 1u);
+  app->Quit();
+  EXPECT_EQ(StoredOnDisk("UserInfo"), "{broken");
+}
+
+}  // namespace
