@@ -1,6 +1,7 @@
 #include "engine/reactive/timers.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace engine {
 
@@ -19,6 +20,7 @@ Subscription Timers::After(double now, double seconds, TimeKind kind, std::funct
 void Timers::Run(double scaledNow, double unscaledNow) {
   // Timers created while running wait for the next run.
   const size_t n = entries_.size();
+  std::exception_ptr failure;
   for (size_t i = 0; i < n; ++i) {
     auto e = entries_[i];
     if (!e->alive) continue;
@@ -27,9 +29,16 @@ void Timers::Run(double scaledNow, double unscaledNow) {
     e->alive = false;
     auto fn = std::move(e->fn);
     e->fn = nullptr;
-    if (fn) fn();
+    // One throwing callback does not keep the others from firing; the first error is passed on
+    // once all have run.
+    try {
+      if (fn) fn();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
   }
   std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->alive; });
+  if (failure) std::rethrow_exception(failure);
 }
 
 size_t Timers::Pending() const {

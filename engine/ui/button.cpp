@@ -19,10 +19,11 @@ void Button::RemoveClickListener(int id) {
 }
 
 void Button::Click() {
-  onClick.Invoke();
+  // A throwing handler is logged with the button and the other handlers still run.
+  App().Guard(this, [&] { onClick.Invoke(); });
   const std::vector<Listener> listeners = listeners_;  // a listener may change the list
   for (const auto& l : listeners)
-    if (l.fn) l.fn();
+    if (l.fn) App().Guard(this, [&] { l.fn(); });
 }
 
 bool Button::IsClickable() const {

@@ -152,5 +152,7 @@ Pinball* Pinball::Duplicate() {
 
 void Pinball::OnDestroy() {
   disposables.Dispose();
-  if (willEmitOnDestroyedEvent) OrvMessageBus::Publish(OnBallDestroyed());
+  // Quitting the game tears the level down: that is no lost ball, so nothing is announced (a
+  // counter would otherwise fail the level on the way out).
+  if (willEmitOnDestroyedEvent && !App().IsQuitting()) OrvMessageBus::Publish(OnBallDestroyed());
 }

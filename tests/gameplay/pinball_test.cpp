@@ -377,6 +377,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, BallDestructionTest,
                                          DestructionCase{LevelEnd::Fail, false}, DestructionCase{LevelEnd::Running, true},
                                          DestructionCase{LevelEnd::Success, true}, DestructionCase{LevelEnd::Fail, true}));
 
+TEST_F(PinballTest, QuittingMidLevelAnnouncesNoLostBall) {
+  Ball("A", BallOptions{.settings = [](Pinball& b) { b.activateOnStart = true; }});
+  EventRecorder<OnBallDestroyed> destroyed(app);
+  StartLevel();
+  Steps(5);
+  app.Quit();
+  EXPECT_EQ(destroyed.Count(), 0u);
+}
+
 TEST_F(PinballTest, DestroyBallLeavesItsEffectWhereTheBallWas) {
   Pinball& ball = Ball("Ball", BallOptions{.position = {1, 2, 0}, .settings = [&](Pinball& b) {
                                           b.destructionParticleSystem = Effect("Burst", kIdentityRotation);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,17 @@ TEST(TimersTest, OneShotTimersFireOnceUnlessDisposed) {
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(unscaledFired, 1);
   EXPECT_EQ(cancelledFired, 0);
+}
+
+TEST(TimersTest, AThrowingTimerIsLoggedAndTheOthersStillFire) {
+  Application app(testing_support::QuietOptions());
+  int fired = 0;
+  auto bad = app.GetTimers().After(0, 0.1, TimeKind::Scaled, [] { throw std::runtime_error("timer broke"); });
+  auto good = app.GetTimers().After(0, 0.1, TimeKind::Scaled, [&] { ++fired; });
+  app.RunFrames(12);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error, "timer broke"), 1u);
+  EXPECT_EQ(app.GetTimers().Pending(), 0u);
 }
 
 }  // namespace

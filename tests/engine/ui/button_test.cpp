@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,16 @@ TEST_F(ButtonTest, ClickFiresWiredEventAndListenersWhateverTheState) {
   calls.clear();
   button.Click();
   EXPECT_EQ(calls, (std::vector<std::string>{"event", "adder", "added"}));
+}
+
+TEST_F(ButtonTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
+  button.AddClickListener([] { throw std::runtime_error("handler broke"); });
+  int after = 0;
+  button.AddClickListener([&] { ++after; });
+  button.Click();
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error, "handler broke"), 1u);
 }
 
 TEST_F(ButtonTest, ClickableButtonsListsWhatATouchCouldClick) {
