@@ -6,8 +6,10 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/autoplay.h"
 #include "app/game_types.h"
 #include "app/trace.h"
+#include "app/window_loop.h"
 #include "core/bus/orv_message_bus.h"
 #include "core/prefs/orv_encrypt_settings_asset.h"
 #include "engine/data/resources.h"
@@ -18,6 +20,8 @@
 #include "engine/input/input.h"
 #include "engine/input/script_input.h"
 #include "level/events/ohc_level_events.h"
+#include "services/analytics/analytics_sdk.h"
+#include "services/analytics/sqlite_analytics_sdk.h"
 
 namespace app {
 
@@ -39,6 +43,16 @@ void ConfigureEncryption(engine::Application& app) {
     OrvEncryptUtil::Configure(resources.Load<OrvEncryptSettingsAsset>(kPath).Settings());
   } catch (const std::exception& e) {
     app.GetLog().Error(std::string(kPath) + ": " + e.what());
+  }
+}
+
+// The analytics SDK's calls are recorded in a file beside the preference store; when it cannot
+// be opened the game plays on without recording them.
+void InstallAnalyticsRecorder(engine::Application& app, const std::string& prefsPath) {
+  try {
+    InstallAnalyticsSdk(app, std::make_unique<SqliteAnalyticsSdk>(AnalyticsRecordsPathFor(prefsPath), &app.GetLog()));
+  } catch (const std::exception& e) {
+    app.GetLog().Error(std::string(e.what()) + "; analytics are not recorded");
   }
 }
 
@@ -81,12 +95,12 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     err << "pinball: no build.json in the assets folder '" << assets.string() << "' (use --assets DIR)\n";
     return 1;
   }
-  if (!options.headless) out << "pinball: this build has no window yet; running headless\n";
 
   engine::ApplicationOptions appOptions;
   appOptions.seed = options.seed;
   engine::Application app(appOptions);
   app.SetPrefs(engine::OpenSqlitePrefs(options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs));
+  InstallAnalyticsRecorder(app, options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs);
   RegisterGameTypes(engine::TypeRegistry::Of(app));
   try {
     engine::UseAssetFolder(app, assets);
@@ -110,6 +124,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
       return 1;
     }
   }
+  if (options.autoplay) input.AddSource(std::make_unique<AutoplayInput>(app));
 
   std::unique_ptr<TraceWriter> trace;
   if (!options.trace.empty()) trace = std::make_unique<TraceWriter>(app, options.trace);
@@ -120,16 +135,30 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   std::signal(SIGTERM, OnStopSignal);
 
   app.Scenes().LoadScene(0);
-  const double seconds = options.seconds.value_or(options.levels ? 1e9 : kDefaultHeadlessSeconds);
-  while (app.GetTime().time < seconds - 1e-9 && !app.QuitRequested() && !stopRequested) {
-    app.Frame(kFrameTime);
-    if (options.levels && outcomes.Outcomes() >= *options.levels) break;
+  int code = 0;
+  if (options.headless) {
+    const double seconds = options.seconds.value_or(options.levels ? 1e9 : kDefaultHeadlessSeconds);
+    while (app.GetTime().time < seconds - 1e-9 && !app.QuitRequested() && !stopRequested) {
+      app.Frame(kFrameTime);
+      if (options.levels && outcomes.Outcomes() >= *options.levels) break;
+    }
+    // Headless runs draw nothing but the last frame, and that only for a screenshot.
+    if (!options.screenshot.empty() && !WriteHeadlessScreenshot(app, options, options.screenshot, err)) code = 1;
+  } else {
+    // In a window the game runs until it is closed, unless --seconds or --levels end it.
+    const double seconds = options.seconds.value_or(1e300);
+    code = RunWindowLoop(
+        app, options, [] { return stopRequested.load(); },
+        [&] {
+          return app.GetTime().time >= seconds - 1e-9 || (options.levels && outcomes.Outcomes() >= *options.levels);
+        },
+        out, err);
   }
   app.Quit();
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   out << "pinball: ran " << app.GetTime().frameCount << " frames (" << app.GetTime().time << " s of game time)\n";
-  return 0;
+  return code;
 }
 
 int RunValidate(const Options& options, std::ostream& out, std::ostream& err) {

@@ -5,8 +5,12 @@
 #include "engine/data/type_registry.h"
 #include "engine/input/input_types.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 #include "gameplay/gameplay_types.h"
+#include "kit/kit_types.h"
 #include "level/level_types.h"
+#include "services/services_types.h"
 
 namespace app {
 
@@ -14,9 +18,13 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   engine::RegisterCoreTypes(registry);
   engine::RegisterPhysicsTypes(registry);
   engine::RegisterInputTypes(registry);
+  engine::RegisterRenderTypes(registry);
+  engine::RegisterUiTypes(registry);
   RegisterFrameworkTypes(registry);
+  RegisterKitTypes(registry);
   RegisterLevelTypes(registry);
   RegisterGameplayTypes(registry);
+  RegisterServicesTypes(registry);
 }
 
 }  // namespace app

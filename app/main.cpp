@@ -1,8 +1,9 @@
 // The game executable: plays the levels of the build, in a window or headless, and offers
-// the designer's tools (prefs, validate).
+// the designer's tools (prefs, validate, analytics).
 
 #include <iostream>
 
+#include "app/analytics_command.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
       case app::Command::Help: std::cout << app::UsageText(); return 0;
       case app::Command::Prefs: return app::RunPrefsCommand(options, std::cout, std::cerr);
       case app::Command::Validate: return app::RunValidate(options, std::cout, std::cerr);
+      case app::Command::Analytics: return app::RunAnalyticsCommand(options, std::cout, std::cerr);
       case app::Command::Play: return app::RunGame(options, std::cout, std::cerr);
     }
   } catch (const app::UsageError& e) {

@@ -46,6 +46,8 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       o.input = value();
     } else if (a == "--screenshot") {
       o.screenshot = value();
+    } else if (a == "--plot") {
+      o.plot = value();
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--size") {
@@ -61,9 +63,12 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       o.command = Command::Help;
     } else if (!a.empty() && a[0] == '-') {
       throw UsageError("unknown option '" + a + "' (see --help)");
-    } else if (!commandSeen && (a == "prefs" || a == "validate" || a == "play")) {
+    } else if (!commandSeen && (a == "prefs" || a == "validate" || a == "play" || a == "analytics")) {
       commandSeen = true;
-      o.command = a == "prefs" ? Command::Prefs : a == "validate" ? Command::Validate : Command::Play;
+      o.command = a == "prefs"       ? Command::Prefs
+                  : a == "validate"  ? Command::Validate
+                  : a == "analytics" ? Command::Analytics
+                                     : Command::Play;
     } else if (commandSeen && o.command != Command::Play) {
       o.args.push_back(a);
     } else {
@@ -71,6 +76,7 @@ Options ParseOptions(const std::vector<std::string>& argv) {
     }
   }
   if (o.command == Command::Validate && !o.args.empty()) throw UsageError("validate takes no arguments");
+  if (!o.plot.empty() && o.command != Command::Analytics) throw UsageError("--plot belongs to the analytics command");
   return o;
 }
 
@@ -78,6 +84,7 @@ std::string UsageText() {
   return R"(usage: pinball [play] [options]
        pinball prefs list | get KEY | set KEY VALUE [--int|--float|--string] | delete KEY  [--prefs FILE]
        pinball validate [--assets DIR]
+       pinball analytics [--prefs FILE] [--plot FILE]   level completes and fails, most failed first
 
 options:
   --headless        no window; run for --seconds N (default 10) or until --levels K outcomes

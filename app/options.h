@@ -8,7 +8,7 @@
 
 namespace app {
 
-enum class Command { Play, Prefs, Validate, Help };
+enum class Command { Play, Prefs, Validate, Analytics, Help };
 
 struct Options {
   Command command = Command::Play;
@@ -21,6 +21,7 @@ struct Options {
   std::string trace;              // JSON lines of every bus publication
   std::string input;              // a script of taps
   std::string screenshot;
+  std::string plot;               // analytics: a bar-chart PNG of the level outcomes
   bool autoplay = false;
   int width = 540;
   int height = 960;

@@ -1,0 +1,170 @@
+#include "app/window_loop.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+#include "app/game.h"
+#include "engine/core/application.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/render/gl_window.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window_input.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kTargetFrame = 1.0 / 60.0;  // the cap when vsync is not available
+constexpr double kMaxFrame = 0.1;            // a longer pause (a dragged window) counts as this
+// The shape the tables are made for (portrait 9:16).
+constexpr int kTableWidth = 540;
+constexpr int kTableHeight = 960;
+// Close to the start of the process: launch times are measured from here.
+const std::chrono::steady_clock::time_point kLaunched = std::chrono::steady_clock::now();
+
+engine::RendererOptions RendererOptionsFor(const Options& options) {
+  engine::RendererOptions r;
+  r.fontFolders.push_back(std::filesystem::path(AssetFolder(options)) / "fonts");
+  return r;
+}
+
+void WriteScreenshot(engine::Renderer& renderer, const std::string& path) {
+  int w = 0, h = 0;
+  const auto pixels = renderer.ReadPixels(w, h);
+  engine::WritePng(path, w, h, pixels);
+}
+
+}  // namespace
+
+int RunWindowLoop(engine::Application& app, const Options& options, const std::function<bool()>& stop,
+                  const std::function<bool()>& done, std::ostream& out, std::ostream& err) {
+  using Clock = std::chrono::steady_clock;
+  std::unique_ptr<engine::GlWindow> window;
+  std::unique_ptr<engine::Renderer> renderer;
+  try {
+    engine::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    window = engine::GlWindow::Open(wo);
+    renderer = std::make_unique<engine::Renderer>(window->IsEs(), RendererOptionsFor(options));
+  } catch (const engine::RenderError& e) {
+    err << "pinball: " << e.what() << " (use --headless to play without a window)\n";
+    return 1;
+  }
+  out << "pinball: " << window->Description() << (window->VsyncOn() ? ", vsync" : ", 60 fps cap") << '\n';
+
+  auto& input = engine::Input::Of(app);
+  auto& windowInput = input.AddSource(std::make_unique<engine::WindowInput>());
+  engine::ScreenArea area;
+  auto fit = [&] {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    window->DrawableSize(dw, dh);
+    window->WindowSize(ww, wh);
+    area = engine::FitScreen(dw, dh, kTableWidth, kTableHeight);
+    input.SetScreenSize(area.width, area.height);
+    windowInput.SetScreenArea(ww, wh, dw, dh, area.x, area.y, area.width, area.height);
+  };
+  fit();
+
+  // The first level is the first scene loaded after the start scene.
+  bool levelLoaded = false, levelReported = false;
+  engine::Subscription levelWatch = app.Scenes().SceneLoaded().Subscribe([&](const engine::SceneLoadedEvent& e) {
+    if (e.scene && e.scene->BuildIndex() > 0) levelLoaded = true;
+  });
+
+  Clock::time_point last = Clock::now();
+  bool firstFrame = true;
+  int code = 0;
+  bool exposed = true;  // the window needs the picture again (shown, uncovered, resized)
+  while (!app.QuitRequested() && !stop() && !done()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) app.RequestQuit();
+      if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) fit();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          exposed = true;
+      }
+      windowInput.Handle(e);
+    }
+    const Clock::time_point now = Clock::now();
+    const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kMaxFrame);
+    last = now;
+    app.Frame(firstFrame ? kTargetFrame : dt);
+    bool swapped = false;
+    try {
+      // A still picture (a screen waiting for a tap) is neither drawn nor shown again.
+      if (renderer->Draw(app, area.width, area.height) || exposed) {
+        int dw = 0, dh = 0;
+        window->DrawableSize(dw, dh);
+        renderer->Present(dw, dh, area.x, area.y);
+        window->Swap();
+        swapped = true;
+        exposed = false;
+      }
+    } catch (const engine::RenderError& ex) {
+      err << "pinball: " << ex.what() << '\n';
+      code = 1;
+      break;
+    }
+    const auto sinceLaunch = [&] {
+      return std::chrono::duration<double, std::milli>(Clock::now() - kLaunched).count();
+    };
+    if (firstFrame) out << "pinball: first frame after " << sinceLaunch() << " ms\n";
+    if (levelLoaded && !levelReported) {
+      out << "pinball: first frame of the first level after " << sinceLaunch() << " ms\n";
+      levelReported = true;
+    }
+    firstFrame = false;
+    if (!swapped || !window->VsyncOn()) {
+      // Sleep off the rest of the frame so that an idle screen does not keep a core busy.
+      const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+      if (spent < kTargetFrame) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000.0));
+    }
+  }
+  if (code == 0 && !options.screenshot.empty()) {
+    try {
+      // The whole window, as the player sees it (with the bands beside a fitted screen).
+      int dw = 0, dh = 0;
+      window->DrawableSize(dw, dh);
+      renderer->Present(dw, dh, area.x, area.y);
+      engine::WritePng(options.screenshot, dw, dh, renderer->ReadPresented(dw, dh));
+    } catch (const engine::RenderError& ex) {
+      err << "pinball: " << ex.what() << '\n';
+      code = 1;
+    }
+  }
+  levelWatch.Dispose();
+  input.RemoveSource(windowInput);
+  return code;
+}
+
+bool WriteHeadlessScreenshot(engine::Application& app, const Options& options, const std::string& path,
+                             std::ostream& err) {
+  try {
+    engine::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.visible = false;
+    wo.vsync = false;
+    auto window = engine::GlWindow::Open(wo);
+    engine::Renderer renderer(window->IsEs(), RendererOptionsFor(options));
+    const auto& screen = engine::Input::Of(app);
+    renderer.Draw(app, screen.ScreenWidth(), screen.ScreenHeight());
+    WriteScreenshot(renderer, path);
+    return true;
+  } catch (const engine::RenderError& e) {
+    err << "pinball: no screenshot: " << e.what() << '\n';
+    return false;
+  }
+}
+
+}  // namespace app

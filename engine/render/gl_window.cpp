@@ -1,0 +1,94 @@
+#include "engine/render/gl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/gl_api.h"
+
+namespace engine {
+
+namespace {
+
+void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+// Asks for a context of one kind; null when the driver refuses.
+SDL_GLContext TryContext(SDL_Window* window, bool es) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  return SDL_GL_CreateContext(window);
+}
+
+}  // namespace
+
+ScreenArea FitScreen(int drawableWidth, int drawableHeight, int referenceWidth, int referenceHeight) {
+  const int dw = std::max(drawableWidth, 1), dh = std::max(drawableHeight, 1);
+  const double reference = referenceHeight > 0 && referenceWidth > 0
+                               ? static_cast<double>(referenceWidth) / static_cast<double>(referenceHeight)
+                               : 9.0 / 16.0;
+  if (static_cast<double>(dw) / static_cast<double>(dh) >= reference) return {0, 0, dw, dh};
+  const int h = std::clamp(static_cast<int>(std::lround(dw / reference)), 1, dh);
+  return {0, (dh - h) / 2, dw, h};
+}
+
+std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options) {
+  if (!options.visible) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Touches reach the game as touches and the mouse as the mouse; neither is copied to the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw RenderError(std::string("cannot start the video system: ") + SDL_GetError());
+
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+  if (options.visible && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw RenderError("no display to open a window on (the video driver is '" + driver + "')");
+  }
+  std::unique_ptr<GlWindow> w(new GlWindow());
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+  if (!w->window_) {
+    const std::string why = SDL_GetError();
+    throw RenderError("cannot open a window (" +
+                      std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no video driver") +
+                      "): " + why);
+  }
+  w->context_ = TryContext(w->window_, true);
+  if (!w->context_) {
+    w->es_ = false;
+    w->context_ = TryContext(w->window_, false);
+  }
+  if (!w->context_) throw RenderError(std::string("no OpenGL ES 3.0 or OpenGL 3.3 context: ") + SDL_GetError());
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  if (const char* missing = gl::Load(GetProc); *missing)
+    throw RenderError(std::string("the OpenGL driver lacks ") + missing);
+  w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  const auto text = [](GLenum e) {
+    const GLubyte* s = gl::GetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  w->description_ = text(GL_VERSION) + " (" + text(GL_RENDERER) + ") on " + driver;
+  return w;
+}
+
+GlWindow::~GlWindow() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+void GlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// Draws one application's frame with OpenGL ES 3 (a context must be current): the main
+// camera's view of the lit 3D scene (MeshRenderer), the particles (ParticleSystem) and lines
+// (LineRenderer), then the UI on top (UiSystem::BuildDrawList). The image is made in an
+// offscreen framebuffer (multisampled where the driver allows) of the screen's size, so that
+// the same picture can go to a window (Present) and to a PNG (ReadPixels).
+//
+// The 3D pass uses Camera::ViewProjectionMatrix() unchanged, so a world point lands on exactly
+// the pixel Camera::WorldToScreenPoint gives for it.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/data/color.h"
+#include "engine/math/math.h"
+#include "engine/render/gl_api.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+class Application;
+class Camera;
+class UiPainter;
+class MeshRenderer;
+class Shader;
+struct MeshData;
+
+struct RendererOptions {
+  int samples = 4;  // multisampling; fewer if the driver offers fewer, 0 for none
+  // Folders searched for the fonts before the system's (the game passes <assets>/fonts).
+  std::vector<std::filesystem::path> fontFolders;
+};
+
+class Renderer {
+ public:
+  // The colour behind everything when there is no camera.
+  static constexpr Color kDefaultBackground{0.93f, 0.94f, 0.98f, 1.0f};
+
+  // Throws RenderError when a shader does not build or no font is found.
+  Renderer(bool es, RendererOptions options = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws the application's current state into an image of width x height pixels. A frame
+  // that would look exactly like the last one is skipped (false; the image stays) unless forced.
+  bool Draw(Application& app, int width, int height, bool force = false);
+  // Copies the last image into the default framebuffer (the window) at (x, y), clearing the
+  // rest of a drawable of drawableWidth x drawableHeight with the image's background.
+  void Present(int drawableWidth, int drawableHeight, int x, int y);
+  // The last image as RGBA, the bottom row first; width and height are set.
+  std::vector<unsigned char> ReadPixels(int& width, int& height);
+  // What Present put into the default framebuffer (the window's back buffer, before the swap).
+  std::vector<unsigned char> ReadPresented(int drawableWidth, int drawableHeight);
+  int Samples() const { return samples_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+  };
+  void EnsureTargets(int width, int height);
+  void FreeTargets();
+  const GpuMesh& MeshFor(const MeshRenderer& renderer);
+  GpuMesh Upload(const MeshData& data);
+  struct MeshItem {
+    const MeshRenderer* renderer;
+    Mat4 model;
+    float depth;  // along the view
+  };
+  void CollectMeshes(Application& app, const Camera& camera);
+  void CollectEffects(Application& app, const Camera& camera);
+  void DrawMeshes(const Camera& camera);
+  void DrawEffects(const Camera& camera);
+
+  RendererOptions options_;
+  bool es_;
+  int samples_ = 0;
+  int width_ = 0, height_ = 0;
+  Target msaa_, resolved_;
+  Color background_ = kDefaultBackground;
+  std::unique_ptr<Shader> lit_, sprite_;
+  std::unordered_map<std::string, GpuMesh> meshes_;
+  GLuint spriteVao_ = 0, spriteVbo_ = 0;
+  std::vector<float> spriteVertices_;
+  std::vector<MeshItem> solid_, clear_;  // solid in scene order; see-through far to near
+  std::vector<UiDrawItem> uiItems_;
+  std::string lastSignature_;
+  std::unique_ptr<UiPainter> ui_;
+};
+
+}  // namespace engine

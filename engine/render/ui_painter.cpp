@@ -1,0 +1,208 @@
+#include "engine/render/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/application.h"
+#include "engine/render/shader.h"
+#include "engine/render/text_layout.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMinAtlasSize = 6;    // pixels
+constexpr int kMaxAtlasSize = 128;  // larger text scales the 128 px glyphs up
+constexpr float kItalicSlant = 0.2f;
+constexpr int kFloatsPerVertex = 12;
+
+const char* kUiVertex = R"(
+in vec2 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+in vec4 aShape;  // xy: half size of a rectangle; z: its corner radius; w: 1 for a glyph
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float alpha;
+  if (vShape.w > 0.5) {
+    alpha = texture(uAtlas, vUv).r;
+  } else {
+    // Distance to a rounded rectangle centred at 0 (vUv is the offset from its centre).
+    vec2 q = abs(vUv) - vShape.xy + vec2(vShape.z);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    alpha = clamp(0.5 - d, 0.0, 1.0);
+  }
+  fragColor = vec4(vColor.rgb, vColor.a * alpha);
+}
+)";
+
+}  // namespace
+
+UiPainter::UiPainter(bool es, Fonts fonts) : es_(es), fonts_(std::move(fonts)) {
+  shader_ = std::make_unique<Shader>(es_, kUiVertex, kUiFragment,
+                                     std::initializer_list<const char*>{"aPosition", "aUv", "aColor", "aShape"});
+  gl::GenVertexArrays(1, &vao_);
+  gl::GenBuffers(1, &vbo_);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  const int sizes[4] = {2, 2, 4, 4};
+  size_t offset = 0;
+  for (GLuint i = 0; i < 4; ++i) {
+    gl::EnableVertexAttribArray(i);
+    gl::VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    offset += static_cast<size_t>(sizes[i]) * sizeof(float);
+  }
+  gl::BindVertexArray(0);
+  // Rectangles sample nothing, but a texture must be bound: one white texel.
+  const unsigned char white = 255;
+  gl::GenTextures(1, &white_);
+  gl::BindTexture(GL_TEXTURE_2D, white_);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+UiPainter::~UiPainter() {
+  for (auto& [key, atlas] : atlases_) gl::DeleteTextures(1, &atlas.texture);
+  gl::DeleteTextures(1, &white_);
+  gl::DeleteBuffers(1, &vbo_);
+  gl::DeleteVertexArrays(1, &vao_);
+}
+
+void UiPainter::Bake(Atlas& atlas, bool bold, float size) {
+  Flush();  // what is waiting is drawn with the texture it was made for, before the binding changes
+  atlas.bitmap = BakeGlyphs(fonts_.Face(bold), size, atlas.codepoints);
+  if (!atlas.texture) gl::GenTextures(1, &atlas.texture);
+  gl::BindTexture(GL_TEXTURE_2D, atlas.texture);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.bitmap.width, atlas.bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.bitmap.pixels.data());
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  boundTexture_ = 0;  // nothing waits; the next quad binds its own texture
+}
+
+UiPainter::Atlas& UiPainter::AtlasFor(bool bold, float& size) {
+  const int px = std::clamp(static_cast<int>(std::lround(size)), kMinAtlasSize, kMaxAtlasSize);
+  size = static_cast<float>(px);
+  Atlas& atlas = atlases_[{bold, px}];
+  if (!atlas.texture) {
+    atlas.codepoints = CommonCodepoints();
+    Bake(atlas, bold, size);
+  }
+  return atlas;
+}
+
+void UiPainter::AddRect(const UiRect& r, const Color& c, float radius) {
+  if (boundTexture_ != white_) {
+    Flush();
+    boundTexture_ = white_;
+  }
+  const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+  const float rad = std::clamp(std::isfinite(radius) ? radius : 0.0f, 0.0f, std::min(hw, hh));
+  const Vec2 centre = r.Center();
+  const Vec2 corner[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    // Half a pixel of room around the edge for its smoothing.
+    const Vec2 off((hw + 0.5f) * corner[i].x, (hh + 0.5f) * corner[i].y);
+    vertices_.insert(vertices_.end(),
+                     {centre.x + off.x, centre.y + off.y, off.x, off.y, c.r, c.g, c.b, c.a, hw, hh, rad, 0.0f});
+  }
+}
+
+void UiPainter::AddText(const UiDrawItem& item) {
+  TextStyle style;
+  style.fontSize = item.fontSize;
+  style.alignment = item.alignment;
+  style.bold = item.bold;
+  const TextLayout layout = LayoutText(fonts_, item.runs, style, item.rect);
+  for (const PlacedGlyph& g : layout.glyphs) {
+    if (g.color.a <= 0.0f) continue;
+    float baked = g.size;
+    Atlas* atlas = &AtlasFor(g.bold, baked);
+    auto box = atlas->bitmap.boxes.find(g.codepoint);
+    if (box == atlas->bitmap.boxes.end()) {
+      const uint32_t cp = fonts_.Face(g.bold).HasGlyph(g.codepoint) ? g.codepoint : 0xFFFDu;
+      if (std::find(atlas->codepoints.begin(), atlas->codepoints.end(), cp) == atlas->codepoints.end()) {
+        atlas->codepoints.push_back(cp);
+        Bake(*atlas, g.bold, baked);
+      }
+      box = atlas->bitmap.boxes.find(cp);
+      if (box == atlas->bitmap.boxes.end()) continue;
+    }
+    if (boundTexture_ != atlas->texture) {
+      Flush();
+      boundTexture_ = atlas->texture;
+    }
+    const GlyphBox& b = box->second;
+    const float k = g.size / baked;
+    const float x0 = g.pen.x + b.x0 * k, x1 = g.pen.x + b.x1 * k;
+    const float y0 = g.pen.y + b.y0 * k, y1 = g.pen.y + b.y1 * k;
+    const float slant = g.italic ? kItalicSlant : 0.0f;
+    const float s0 = slant * b.y0 * k, s1 = slant * b.y1 * k;
+    const float quad[4][4] = {
+        {x0 + s0, y0, b.u0, b.v1}, {x1 + s0, y0, b.u1, b.v1}, {x1 + s1, y1, b.u1, b.v0}, {x0 + s1, y1, b.u0, b.v0}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+      vertices_.insert(vertices_.end(), {quad[i][0], quad[i][1], quad[i][2], quad[i][3], g.color.r, g.color.g,
+                                         g.color.b, g.color.a, 0.0f, 0.0f, 0.0f, 1.0f});
+  }
+  for (const PlacedLine& u : layout.underlines)
+    AddRect({u.from.x, u.from.y - u.thickness * 0.5f, u.length, u.thickness}, u.color, 0.0f);
+}
+
+void UiPainter::Flush() {
+  if (vertices_.empty()) return;
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, boundTexture_ ? boundTexture_ : white_);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+  gl::BindVertexArray(0);
+  vertices_.clear();
+}
+
+void UiPainter::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
+  if (items.empty()) return;
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  shader_->Use();
+  shader_->Set("uProjection", glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+  shader_->Set("uAtlas", 0);
+  boundTexture_ = white_;
+  for (const UiDrawItem& item : items) {
+    if (item.kind == UiDrawItem::Rect) {
+      if (item.color.a > 0.0f && item.rect.width > 0.0f && item.rect.height > 0.0f)
+        AddRect(item.rect, item.color, item.cornerRadius);
+    } else {
+      AddText(item);
+    }
+  }
+  Flush();
+}
+
+}  // namespace engine

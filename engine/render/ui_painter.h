@@ -1,0 +1,52 @@
+#pragma once
+// Draws the UI's draw list over the 3D picture: rounded rectangles (smooth edges from a
+// distance function) and text (glyph atlases per face and pixel size, made on first use).
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/render/font.h"
+#include "engine/render/gl_api.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+class Application;
+class Shader;
+
+class UiPainter {
+ public:
+  UiPainter(bool es, Fonts fonts);
+  ~UiPainter();
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
+
+  // Draws a UI draw list (UiSystem::BuildDrawList) into the bound framebuffer of width x height.
+  void Draw(const std::vector<UiDrawItem>& items, int width, int height);
+  const Fonts& GetFonts() const { return fonts_; }
+
+ private:
+  struct Atlas {
+    GLuint texture = 0;
+    GlyphBitmap bitmap;
+    std::vector<uint32_t> codepoints;
+  };
+  // The atlas for a face at a pixel size; `size` is set to the size the atlas was baked at.
+  Atlas& AtlasFor(bool bold, float& size);
+  void Bake(Atlas& atlas, bool bold, float size);
+  void AddRect(const UiRect& rect, const Color& color, float radius);
+  void AddText(const UiDrawItem& item);
+  void Flush();
+
+  bool es_;
+  Fonts fonts_;
+  std::unique_ptr<Shader> shader_;
+  GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+  GLuint boundTexture_ = 0;
+  std::vector<float> vertices_;
+  std::map<std::pair<bool, int>, Atlas> atlases_;
+};
+
+}  // namespace engine
