@@ -1,4 +1,4 @@
-// Engine frame cost with N balls bouncing in a closed box table, against stepping the same
+// Engine frame cost with N balls bouncing in a closed box, against stepping the same
 // bodies in a bare Bullet world by the same steps, in the same run. Each iteration runs a few
 // engine frames (1/60 s: four physics steps of 1/240 s each), then the bare Bullet world
 // through the same steps, so that both advance in lockstep and each runs with its own data
@@ -7,7 +7,14 @@
 //
 // Both worlds hold the same bodies with the same settings (sizes, masses, materials, sleeping
 // thresholds, continuous collision detection, solver settings) and start from the same
-// places and velocities, so they simulate the same motion.
+// places and velocities, so they simulate the same motion. There is no gravity: the balls fly
+// about the box like a gas, so a step costs the same however long the run (under gravity they
+// would pile up on the floor, and the cost of a step would grow through the run). Nearly all
+// of the 1000 balls stay awake and bouncing through the run: the "awake" counters show it for
+// each side.
+//
+// The engine sets Bullet's process-wide hooks that combine two materials; the bare world
+// steps with Bullet's own (they give the same values here: bounciness 1, friction 0).
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -38,6 +45,10 @@ double CpuSeconds() {
 constexpr float kRadius = 0.25f;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kStep = 1.0 / 240.0;
+
+// Bullet's own material combination, as it is before any engine world replaces it.
+const CalculateCombinedCallback kBulletFriction = gCalculateCombinedFrictionCallback;
+const CalculateCombinedCallback kBulletRestitution = gCalculateCombinedRestitutionCallback;
 
 struct Start {
   Vec3 position;
@@ -74,10 +85,10 @@ std::vector<std::pair<Vec3, Vec3>> Walls(const Table& t) {
           {{0, 0, -h.z - w}, {h.x, h.y, w}},                 {{0, 0, h.z + w}, {h.x, h.y, w}}};
 }
 
-// Fully elastic, so that the balls keep bouncing at the same pace however long the run.
+// Elastic and frictionless, so that the balls keep flying at the same pace however long the run.
 PhysicsMaterial Bouncy() {
   PhysicsMaterial m;
-  m.friction = 0.2f;
+  m.friction = 0.0f;
   m.bounciness = 1.0f;
   return m;
 }
@@ -94,6 +105,7 @@ class ContactCounter : public Component {
 
 struct EngineTable {
   EngineTable(const Table& t, bool listening) : app(Options()) {
+    PhysicsWorld::Of(app).SetGravity({0, 0, 0});
     Scene& scene = app.Scenes().CreateScene("Table");
     for (const auto& [centre, half] : Walls(t)) {
       SceneObject& wall = scene.CreateObject("Wall");
@@ -138,7 +150,7 @@ class BareWorld final : public btDiscreteDynamicsWorld {
 struct BareTable {
   explicit BareTable(const Table& t)
       : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), sphere(kRadius) {
-    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setGravity(btVector3(0, 0, 0));
     world.setForceUpdateAllAabbs(false);
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     const PhysicsMaterial m = Bouncy();
@@ -174,7 +186,15 @@ struct BareTable {
   ~BareTable() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
   }
-  void Step() { world.stepSimulation(static_cast<btScalar>(kStep), 0); }
+  void Step() {
+    const CalculateCombinedCallback friction = gCalculateCombinedFrictionCallback;
+    const CalculateCombinedCallback restitution = gCalculateCombinedRestitutionCallback;
+    gCalculateCombinedFrictionCallback = kBulletFriction;
+    gCalculateCombinedRestitutionCallback = kBulletRestitution;
+    world.stepSimulation(static_cast<btScalar>(kStep), 0);
+    gCalculateCombinedFrictionCallback = friction;
+    gCalculateCombinedRestitutionCallback = restitution;
+  }
 
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher;
@@ -218,6 +238,11 @@ void BM_BallsEngineVsBareBullet(benchmark::State& state) {
   state.counters["awake"] = [&] {
     int awake = 0;
     for (auto& b : bare.bodies) awake += b->isActive() && !b->isStaticObject();
+    return static_cast<double>(awake);
+  }();
+  state.counters["engine_awake"] = [&] {
+    int awake = 0;
+    for (Rigidbody* rb : engine.app.FindObjectsOfType<Rigidbody>()) awake += !rb->IsSleeping();
     return static_cast<double>(awake);
   }();
 }

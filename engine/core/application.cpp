@@ -60,7 +60,7 @@ const ComponentType* Application::FindComponentType(std::type_index type) const 
 // ---- frame -------------------------------------------------------------------------------
 
 template <class Fn>
-void Application::ForEachLive(Fn&& fn) {
+void Application::ForEachLive(Fn&& fn, bool frameHook) {
   const auto& scenes = scenes_->AllScenes();
   for (size_t s = 0; s < scenes.size(); ++s) {
     Scene& scene = *scenes[s];
@@ -68,11 +68,11 @@ void Application::ForEachLive(Fn&& fn) {
     const auto& objects = scene.Objects();
     for (size_t i = 0; i < objects.size(); ++i) {
       SceneObject& obj = *objects[i];
-      if (!obj.activeInHierarchy_ || !obj.live_) continue;
+      if (!obj.activeInHierarchy_ || !obj.live_ || (frameHook && !obj.frameHooks_)) continue;
       const auto& comps = obj.components_;
       for (size_t k = 0; k < comps.size(); ++k) {
         Component& c = *comps[k];
-        if (c.started_ && c.enableCalled_) {
+        if (c.started_ && c.enableCalled_ && (!frameHook || c.frameHooks_)) {
           Guard(&c, [&] { fn(c); });
           if (!obj.activeInHierarchy_) break;
         }
@@ -115,7 +115,7 @@ void Application::Frame(double dt) {
     time_.inFixedStep = true;
     time_.fixedTime += step;
     RunStarts();
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachLive([](Component& c) { c.FixedUpdate(); }, true);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(step);
     time_.inFixedStep = false;
     fixedAccumulator_ -= step;
@@ -124,12 +124,12 @@ void Application::Frame(double dt) {
   if (steps == options_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, step);
 
   RunStarts();
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive([](Component& c) { c.Update(); }, true);
   RunRoutines();
-  timers_.Run(time_.time, time_.unscaledTime);
+  Guard(nullptr, [&] { timers_.Run(time_.time, time_.unscaledTime); });  // a throwing timer is logged
 
   RunStarts();
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive([](Component& c) { c.LateUpdate(); }, true);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate(time_.deltaTime);
 
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
@@ -201,6 +201,7 @@ SceneObject& Application::InstantiateInto(const SceneObject& original, Scene& sc
       made->type_ = c->type_;
       made->enabled_ = c->enabled_;
       remap[c.get()] = made.get();
+      to->frameHooks_ = to->frameHooks_ || made->frameHooks_;
       to->components_.push_back(std::move(made));
     }
   }
@@ -275,6 +276,8 @@ void Application::DestroyComponentNow(Component& c) {
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                          [&](const auto& p) { return p.get() == &c; });
   if (it != owner.components_.end()) owner.components_.erase(it);
+  owner.frameHooks_ = std::any_of(owner.components_.begin(), owner.components_.end(),
+                                  [](const auto& k) { return k->frameHooks_; });
 }
 
 void Application::DestroyNow(SceneObject& object) {

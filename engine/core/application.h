@@ -168,8 +168,10 @@ class Application {
     int64_t resumeFrame;
     bool cancelled;
   };
+  // Every started, enabled component of the live objects; with frameHook, only those that may
+  // override a frame hook.
   template <class Fn>
-  void ForEachLive(Fn&& fn);
+  void ForEachLive(Fn&& fn, bool frameHook = false);
   void RunStarts();
   void RunRoutines();
   bool ResumeRoutine(RoutineEntry& e);  // false when the routine is over

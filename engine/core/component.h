@@ -60,6 +60,14 @@ class Component : public Object {
   virtual void OnCollisionStay(const Collision& collision) {}
   virtual void OnCollisionExit(const Collision& collision) {}
 
+ protected:
+  // Whether the frame loop calls Update, LateUpdate and FixedUpdate; it passes by components
+  // that do not use them, and objects holding only such components. AddComponent<T> finds it
+  // out from T; a class that overrides none of them may clear it from its constructor, so that
+  // components made from scene files are passed by too (a subclass that overrides one of them
+  // sets it back).
+  void SetUsesFrameHooks(bool uses) { frameHooks_ = uses; }
+
  private:
   friend class SceneObject;
   friend class Application;
@@ -70,6 +78,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not run since
   bool destroyRequested_ = false;
+  bool frameHooks_ = true;  // may override Update, LateUpdate or FixedUpdate
 };
 
 }  // namespace engine

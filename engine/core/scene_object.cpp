@@ -23,6 +23,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, const Compo
   c.owner_ = this;
   c.type_ = type;
   components_.push_back(std::move(component));
+  frameHooks_ = frameHooks_ || c.frameHooks_;
   if (live_ && activeInHierarchy_) {
     if (!c.awoken_) {
       c.awoken_ = true;

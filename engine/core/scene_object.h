@@ -15,6 +15,19 @@ namespace engine {
 class Scene;
 class Application;
 
+// Whether a component class overrides Update, LateUpdate or FixedUpdate (or may: a hook
+// it hides is taken as overridden).
+template <class T>
+constexpr bool OverridesFrameHooks() {
+  using Hook = void (Component::*)();
+  if constexpr (requires { &T::Update; &T::LateUpdate; &T::FixedUpdate; }) {
+    return !std::is_same_v<decltype(&T::Update), Hook> || !std::is_same_v<decltype(&T::LateUpdate), Hook> ||
+           !std::is_same_v<decltype(&T::FixedUpdate), Hook>;
+  } else {
+    return true;
+  }
+}
+
 class SceneObject final : public Object {
  public:
   SceneObject(Application& app, std::string name);
@@ -48,6 +61,7 @@ class SceneObject final : public Object {
     requires std::is_base_of_v<Component, T>
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->frameHooks_ = OverridesFrameHooks<T>();  // the hook passes skip it when it has none
     T& ref = *c;
     Attach(std::move(c), TypeOf(typeid(T)));
     return ref;
@@ -104,6 +118,7 @@ class SceneObject final : public Object {
   bool persistent_ = false;
   bool live_ = false;
   bool destroyRequested_ = false;
+  bool frameHooks_ = false;  // some component may override Update, LateUpdate or FixedUpdate
 };
 
 template <class T>

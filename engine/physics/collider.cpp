@@ -29,7 +29,7 @@ Transform& Collision::OtherTransform() const { return collider->GetTransform(); 
 
 // ---- Collider ----------------------------------------------------------------------------
 
-Collider::Collider() = default;
+Collider::Collider() { SetUsesFrameHooks(false); }  // the physics world steps it
 
 Collider::~Collider() {
   if (world_) world_->Leave(*this);

@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/world_detail.h"
 
 namespace engine::physics_detail {
 
@@ -156,7 +157,22 @@ void ContactTracker::Deliver(Application& app) {
   }
   departed_.clear();  // from here on, departures concern the pairs of this step
 
-  for (const Event& e : events_) Report(app, e);
+  // Each report reads both colliders and their objects, which lie all over memory: ask for
+  // the colliders of a report some reports ahead, and for their objects a little later.
+  const size_t count = events_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kPrefetchAhead < count) {
+      const Pair& ahead = *events_[i + 2 * kPrefetchAhead].pair;
+      Prefetch(ahead.a, sizeof(Collider));
+      Prefetch(ahead.b, sizeof(Collider));
+    }
+    if (i + kPrefetchAhead < count) {
+      const Pair& ahead = *events_[i + kPrefetchAhead].pair;
+      Prefetch(&ahead.a->Owner(), sizeof(SceneObject));
+      Prefetch(&ahead.b->Owner(), sizeof(SceneObject));
+    }
+    Report(app, events_[i]);
+  }
 
   std::swap(previous_, current_);
   std::swap(previousPoints_, currentPoints_);

@@ -57,7 +57,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   const Transform& t = b.GetTransform();
   slot.lastPosition = t.Position();
   slot.lastRotation = t.Rotation();
-  PlaceBody(body, ToBt(slot.lastPosition + b.ComOffset(slot.lastRotation), slot.lastRotation), true, slot.synced);
+  PlaceBody(body, ToBt(slot.lastPosition + b.ComOffset(slot.lastRotation), slot.lastRotation), true);
   if (!body.getCollisionShape()) body.setCollisionShape(emptyShape_.get());
   b.joined_ = true;
   b.index_ = bodies_.size();
@@ -221,7 +221,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
   slot.commanded = true;  // pending forces and moves are looked at again
   if (comMoved) {
     const Transform& t = b.GetTransform();
-    PlaceBody(body, ToBt(t.Position() + b.ComOffset(t.Rotation()), t.Rotation()), true, slot.synced);
+    PlaceBody(body, ToBt(t.Position() + b.ComOffset(t.Rotation()), t.Rotation()), true);
     slot.shapeDirty = true;
   }
 }

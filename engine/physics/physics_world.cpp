@@ -3,8 +3,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
@@ -230,28 +228,17 @@ void PhysicsWorld::Leave(Collider& c) {
 
 void PhysicsWorld::PhysicsStep(double dt) {
   const auto step = static_cast<float>(dt);
-  static double acc[7] = {}; static int calls = 0;
-  auto now = [] { timespec t{}; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t); return t.tv_sec * 1e6 + t.tv_nsec * 1e-3; };
-  double t0 = now();
   Prepare(step);
-  double t1 = now();
   if (listenersFrame_ != app_->GetTime().frameCount) {
     listenersFrame_ = app_->GetTime().frameCount;
     RefreshListeners();
   }
   if (triggers_ > 0) contacts_->ClearTriggerManifolds(*dispatcher_);
-  double t2 = now();
   world_->stepSimulation(step, 0);  // no sub-steps: exactly one step of dt
-  double t3 = now();
   ++steps_;
   WriteBack();
-  double t4 = now();
   contacts_->Collect(*dispatcher_);
-  double t5 = now();
   contacts_->Deliver(*app_);
-  double t6 = now();
-  acc[0] += t1-t0; acc[1] += t2-t1; acc[2] += t3-t2; acc[3] += t4-t3; acc[4] += t5-t4; acc[5] += t6-t5;
-  if (++calls % 800 == 0) { fprintf(stderr, "prep %.1f refresh %.1f step %.1f wb %.1f collect %.1f deliver %.1f\n", acc[0]/800, acc[1]/800, acc[2]/800, acc[3]/800, acc[4]/800, acc[5]/800); for (double& a : acc) a = 0; }
 }
 
 void PhysicsWorld::Prepare(float dt) {
@@ -268,7 +255,14 @@ void PhysicsWorld::Prepare(float dt) {
   // One pass over the bodies does everything a body needs, while its data is at hand. Bodies
   // that are about to be destroyed are put aside and leave after the pass.
   Changes changes;
-  for (BodySlot& s : bodies_) {
+  const size_t count = bodies_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) {
+      const BodySlot& ahead = bodies_[i + kPrefetchAhead];
+      Prefetch(ahead.object, sizeof(SceneObject));
+      Prefetch(&ahead.body->getLinearVelocity(), sizeof(btVector3));
+    }
+    BodySlot& s = bodies_[i];
     if (Doomed(*s.object)) {  // destruction asked for: leaves now, not at the end of the frame
       changes.doomedBodies.push_back(s.rb);
       continue;
@@ -414,7 +408,7 @@ void PhysicsWorld::PushBody(BodySlot& s, float dt) {
   const Quat rotation = t.Rotation();
   if (position != s.lastPosition || rotation != s.lastRotation) {
     // Game code moved the object: the body jumps there.
-    PlaceBody(body, ToBt(position + s.rb->ComOffset(rotation), rotation), true, s.synced);
+    PlaceBody(body, ToBt(position + s.rb->ComOffset(rotation), rotation), true);
     s.lastPosition = position;
     s.lastRotation = rotation;
     if (!s.kinematic) body.activate(true);
@@ -440,7 +434,7 @@ void PhysicsWorld::PushBody(BodySlot& s, float dt) {
     if (s.stepMoved) {
       s.stepPosition = p;
       s.stepRotation = q;
-      PlaceBody(body, ToBt(p + b.ComOffset(q), q), false, s.synced);
+      PlaceBody(body, ToBt(p + b.ComOffset(q), q), false);
     }
     b.movePosition_.reset();
     b.moveRotation_.reset();
@@ -451,7 +445,7 @@ void PhysicsWorld::PushBody(BodySlot& s, float dt) {
     if (b.movePosition_ || b.moveRotation_) {
       const Vec3 p = b.movePosition_.value_or(position);
       const Quat q = b.moveRotation_.value_or(rotation);
-      PlaceBody(body, ToBt(p + b.ComOffset(q), q), true, s.synced);
+      PlaceBody(body, ToBt(p + b.ComOffset(q), q), true);
       body.activate(true);
       b.movePosition_.reset();
       b.moveRotation_.reset();
@@ -490,7 +484,14 @@ void PhysicsWorld::PushStandalone(Collider& c) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (BodySlot& s : bodies_) {
+  const size_t count = bodies_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) {
+      const BodySlot& ahead = bodies_[i + kPrefetchAhead];
+      Prefetch(&ahead.object->GetTransform(), sizeof(Transform));
+      Prefetch(ahead.body, sizeof(btCollisionObject));  // its pose and activation state
+    }
+    BodySlot& s = bodies_[i];
     Transform& t = s.object->GetTransform();
     if (s.kinematic) {
       if (!s.stepMoved) continue;
@@ -498,9 +499,11 @@ void PhysicsWorld::WriteBack() {
       s.stepMoved = false;
       continue;
     }
+    // A sleeping body does not move; one that fell asleep in this step still moved in it.
+    const bool active = s.body->isActive();
+    if (!active && !s.wasActive) continue;
+    s.wasActive = active;
     const btTransform& pose = s.body->getWorldTransform();
-    if (SameAsSnapshot(pose, s.synced)) continue;  // Bullet did not move it
-    Snapshot(pose, s.synced);
     const Quat rotation = RotationOf(pose, s.lastRotation);
     Vec3 position = ToGlm(pose.getOrigin());
     if (s.hasCenterOfMass) position -= s.rb->ComOffset(rotation);

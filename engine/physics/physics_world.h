@@ -92,10 +92,10 @@ class PhysicsWorld final : public EngineSystem {
     Vec3 velocityBeforeStep{0.0f};
     Vec3 stepPosition{0.0f};  // kinematic: where this step takes the object
     Quat stepRotation = kIdentityRotation;
-    float synced[16] = {};    // the body's Bullet transform when last synchronised
     bool kinematic = false;
     bool hasCenterOfMass = false;
     bool commanded = false;   // a force or move waits in the component
+    bool wasActive = true;    // awake at the last write-back
     bool stepMoved = false;
     bool shapeDirty = true;
     bool partsOnObject = false;

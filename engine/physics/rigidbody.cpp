@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/pooled_body.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ namespace {
 constexpr float kMinMass = 1e-6f;
 }
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() { SetUsesFrameHooks(false); }  // the physics world steps it
 
 Rigidbody::~Rigidbody() {
   if (world_) world_->Leave(*this);
@@ -36,7 +37,7 @@ btRigidBody& Rigidbody::Body() const {
     // Bullet's defaults put slowly rolling balls to sleep; a ball is at rest well below these.
     info.m_linearSleepingThreshold = 0.05f;
     info.m_angularSleepingThreshold = 0.05f;
-    body_ = std::make_unique<btRigidBody>(info);
+    body_ = std::make_unique<physics_detail::PooledRigidBody>(info);
     body_->setUserPointer(const_cast<Rigidbody*>(this));
     body_->setUserIndex(PhysicsWorld::kBodyTag);
   }

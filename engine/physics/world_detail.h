@@ -4,7 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
 
 #include "engine/core/transform.h"
 #include "engine/physics/bullet_convert.h"
@@ -48,25 +48,20 @@ inline void ApplyMaterial(btCollisionObject& o, const PhysicsMaterial& m) {
 btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b);
 btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b);
 
-// A bit-exact snapshot of a Bullet transform, to tell whether Bullet moved a body.
-inline void Snapshot(const btTransform& t, float* out) {
-  btTransformFloatData data;
-  t.serializeFloat(data);
-  static_assert(sizeof(data) == 16 * sizeof(float));
-  std::memcpy(out, &data, sizeof(data));
-}
-inline bool SameAsSnapshot(const btTransform& t, const float* snapshot) {
-  float now[16];
-  Snapshot(t, now);
-  return std::memcmp(now, snapshot, sizeof(now)) == 0;
-}
-
 // Puts a body somewhere: a jump leaves no velocity behind, a move lets Bullet derive one.
-inline void PlaceBody(btRigidBody& body, const btTransform& pose, bool jump, float* snapshot) {
+inline void PlaceBody(btRigidBody& body, const btTransform& pose, bool jump) {
   body.setWorldTransform(pose);
   if (jump) body.setInterpolationWorldTransform(pose);
-  Snapshot(pose, snapshot);
 }
+
+// Asks for an object's memory ahead of its use. A pass over the bodies meets a cache miss at
+// nearly every object (Bullet's step has pushed them out); asking a few bodies ahead lets the
+// misses overlap instead of waiting for each in turn.
+inline void Prefetch(const void* from, std::size_t bytes) {
+  const auto* p = static_cast<const char*>(from);
+  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+constexpr std::size_t kPrefetchAhead = 8;  // bodies
 
 // The pose of `t` relative to the object `ancestor` (in its unscaled local frame), composed
 // from local poses only, so that it does not change while the two move together.

@@ -65,10 +65,7 @@ TEST_P(FreezeTest, FrozenAxesHoldAgainstVelocityWritesImpulsesAndContacts) {
   rb.AddForce({1, 1, 1}, ForceMode::Impulse);
   EXPECT_EQ(rb.Velocity(), Vec3(3, 4, 5) * c.free);
   rb.SetAngularVelocity({1, 2, 3});
-  const Vec3 freeSpin(c.constraints == RigidbodyConstraints::FreezeRotation ||
-                              c.constraints == RigidbodyConstraints::FreezeAll
-                          ? Vec3(0.0f)
-                          : Vec3(1.0f));
+  const Vec3 freeSpin = HasAll(c.constraints, RigidbodyConstraints::FreezeRotation) ? Vec3(0.0f) : Vec3(1.0f);
   EXPECT_EQ(rb.AngularVelocity(), Vec3(1, 2, 3) * freeSpin);
 
   app.RunFor(0.5);  // the hitter has struck the ball by now
@@ -79,7 +76,9 @@ TEST_P(FreezeTest, FrozenAxesHoldAgainstVelocityWritesImpulsesAndContacts) {
       EXPECT_EQ(rb.Velocity()[axis], 0.0f) << "axis " << axis;
     }
   }
-  if (freeSpin == Vec3(0.0f)) EXPECT_TRUE(ApproximatelyEqual(ball.GetTransform().Rotation(), kIdentityRotation));
+  if (freeSpin == Vec3(0.0f)) {
+    EXPECT_TRUE(ApproximatelyEqual(ball.GetTransform().Rotation(), kIdentityRotation));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,6 +152,53 @@ TEST_F(RigidbodyTest, FrozenChildBodyRidesAlongWithItsTurningParent) {
   const Vec3 expected = Euler(0, 0, 90) * Vec3(0, 2, 0);
   EXPECT_NEAR(glm::distance(ball.GetTransform().Position(), expected), 0.0f, 1e-4f);
   EXPECT_NEAR(glm::length(ball.GetTransform().LocalPosition() - Vec3(0, 2, 0)), 0.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, ACentreOfMassMovesThePivotNotTheShape) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject& plank = Box("Plank", {0, 0.25f, 0}, {2, 0.5f, 1});
+  plank.AddComponent<Rigidbody>().SetCenterOfMass({0.5f, 0, 0});
+  SceneObject& ball = Ball("Ball", {-0.8f, 2, 0});  // over the plank's left end only
+  app.RunFor(2.0);
+  EXPECT_NEAR(plank.GetTransform().Position().y, 0.25f, 0.01f);
+  EXPECT_NEAR(plank.GetTransform().Position().x, 0.0f, 0.01f);
+  EXPECT_NEAR(Body(plank).WorldCenterOfMass().x, 0.5f, 0.01f);
+  EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f + kBallRadius, 0.01f);  // it rests on the plank
+}
+
+// Counts the frame hooks it gets.
+class HookCounter : public Component {
+ public:
+  void FixedUpdate() override { ++fixed; }
+  void Update() override { ++update; }
+  void LateUpdate() override { ++late; }
+  int fixed = 0, update = 0, late = 0;
+};
+
+TEST_F(RigidbodyTest, FrameHooksStillReachOtherComponentsOfABallsObject) {
+  // The hook passes skip the physics components, not the components beside them, however
+  // and whenever those come.
+  SceneObject& before = scene.CreateObject("Before");
+  HookCounter& first = before.AddComponent<HookCounter>();
+  before.AddComponent<Rigidbody>();
+  before.AddComponent<SphereCollider>();
+  SceneObject& after = Ball("After", {3, 0, 0});
+  HookCounter& second = after.AddComponent<HookCounter>();
+  SceneObject& later = Ball("Later", {6, 0, 0});
+  Step(2);
+  HookCounter& third = later.AddComponent<HookCounter>();  // to a live object already stepped
+  Step(3);
+  for (const auto& [counter, steps] : {std::pair{&first, 5}, {&second, 5}, {&third, 3}}) {
+    EXPECT_EQ(counter->fixed, steps);
+    EXPECT_EQ(counter->update, steps);
+    EXPECT_EQ(counter->late, steps);
+  }
+  // Once its counter has gone, the object holds only physics components; the others go on.
+  first.Destroy();
+  Step(1);
+  EXPECT_EQ(second.fixed, 6);
+  EXPECT_EQ(third.update, 4);
+  EXPECT_LT(before.GetTransform().Position().y, 0.0f);  // the ball itself still falls
 }
 
 TEST_F(RigidbodyTest, KinematicBodyTurnsAboutItsCentreOfMass) {
