@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "core/framework_types.h"
+#include "engine/anim/anim_types.h"
 #include "engine/data/core_types.h"
 #include "engine/data/type_registry.h"
 #include "engine/input/input_types.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   engine::RegisterInputTypes(registry);
   engine::RegisterRenderTypes(registry);
   engine::RegisterUiTypes(registry);
+  engine::RegisterAnimTypes(registry);
   RegisterFrameworkTypes(registry);
   RegisterKitTypes(registry);
   RegisterLevelTypes(registry);
