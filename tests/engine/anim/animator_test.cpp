@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/data/event.h"
 #include "tests/engine/anim/anim_fixture.h"
 
 using namespace engine;
@@ -100,6 +101,14 @@ TEST_F(AnimatorTest, TriggerFiresItsTransitionOnceAndIsConsumed) {
   animator.SetTrigger("Die");
   Frames(1);
   EXPECT_EQ(animator.CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, AWiredEventFiresATriggerByName) {
+  animator.parameters = {{"NextStage", AnimatorParameterType::Trigger, 0.0f}};
+  Event<std::string> onCollected;
+  ASSERT_TRUE(onCollected.AddHandler(animator, "SetTrigger"));
+  onCollected.Invoke("NextStage");
+  EXPECT_TRUE(animator.GetTrigger(Animator::StringToHash("NextStage")));
 }
 
 TEST_F(AnimatorTest, BoolConditionsHoldWhileTheBoolIsSet) {
