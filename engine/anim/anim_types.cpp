@@ -5,8 +5,6 @@
 
 namespace engine {
 
-void RegisterAnimTypes(TypeRegistry &registry) {
-  registry.Register<Animator>("Animator");
-}
+void RegisterAnimTypes(TypeRegistry& registry) { registry.Register<Animator>("Animator"); }
 
-} // namespace engine
+}  // namespace engine

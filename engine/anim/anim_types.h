@@ -6,6 +6,6 @@ namespace engine {
 
 class TypeRegistry;
 
-void RegisterAnimTypes(TypeRegistry &registry);
+void RegisterAnimTypes(TypeRegistry& registry);
 
-} // namespace engine
+}  // namespace engine

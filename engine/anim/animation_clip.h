@@ -25,7 +25,7 @@ enum class AnimatedProperty { Position, Rotation, Scale, Active };
 // the earlier key.
 enum class KeyEase { Linear, InOut, Step };
 
-} // namespace engine
+}  // namespace engine
 
 ENGINE_ENUM_MEMBERS(engine::AnimatedProperty, Position, Rotation, Scale, Active)
 ENGINE_ENUM_MEMBERS(engine::KeyEase, Linear, InOut, Step)
@@ -39,22 +39,23 @@ struct AnimationKey {
   Vec3 value{0.0f};
 };
 
-template <> struct SettingCodec<AnimationKey> : PlainCopy<AnimationKey> {
-  static void Read(const Json &j, AnimationKey &out, ReadContext &ctx);
+template <>
+struct SettingCodec<AnimationKey> : PlainCopy<AnimationKey> {
+  static void Read(const Json& j, AnimationKey& out, ReadContext& ctx);
 };
 
 struct AnimationTrack {
-  std::string path; // child names from the animator's object, "/" between
-                    // levels; "" = the object
+  std::string path;  // child names from the animator's object, "/" between
+                     // levels; "" = the object
   AnimatedProperty property = AnimatedProperty::Position;
   KeyEase ease = KeyEase::Linear;
-  std::vector<AnimationKey> keys; // in time order
+  std::vector<AnimationKey> keys;  // in time order
 
   // The track's value at `time`: the first key's before it, the last key's
   // after it.
   Vec3 Sample(float time) const;
 
-  static void Reflect(TypeBuilder<AnimationTrack> &t) {
+  static void Reflect(TypeBuilder<AnimationTrack>& t) {
     t.Field("path", &AnimationTrack::path)
         .Field("property", &AnimationTrack::property)
         .Field("ease", &AnimationTrack::ease)
@@ -69,7 +70,7 @@ struct AnimationEvent {
   std::string component;
   std::string operation;
 
-  static void Reflect(TypeBuilder<AnimationEvent> &t) {
+  static void Reflect(TypeBuilder<AnimationEvent>& t) {
     t.Field("time", &AnimationEvent::time)
         .Field("component", &AnimationEvent::component)
         .Field("operation", &AnimationEvent::operation);
@@ -77,15 +78,14 @@ struct AnimationEvent {
 };
 
 struct AnimationClip {
-  float length =
-      -1.0f; // seconds; a negative length means "up to the last key or event"
+  float length = -1.0f;  // seconds; a negative length means "up to the last key or event"
   bool loop = false;
   std::vector<AnimationTrack> tracks;
   std::vector<AnimationEvent> events;
 
   float Length() const;
 
-  static void Reflect(TypeBuilder<AnimationClip> &t) {
+  static void Reflect(TypeBuilder<AnimationClip>& t) {
     t.Field("length", &AnimationClip::length)
         .Field("loop", &AnimationClip::loop)
         .Field("tracks", &AnimationClip::tracks)
@@ -93,4 +93,4 @@ struct AnimationClip {
   }
 };
 
-} // namespace engine
+}  // namespace engine

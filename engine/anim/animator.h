@@ -31,30 +31,21 @@ class SceneObject;
 enum class AnimatorParameterType { Trigger, Bool, Float, Int };
 // Trigger and If: the trigger is set / the bool is true; IfNot: the bool is
 // false; Greater, Less, Equals, NotEqual: a float or int against `threshold`.
-enum class ConditionMode {
-  Trigger,
-  If,
-  IfNot,
-  Greater,
-  Less,
-  Equals,
-  NotEqual
-};
+enum class ConditionMode { Trigger, If, IfNot, Greater, Less, Equals, NotEqual };
 
-} // namespace engine
+}  // namespace engine
 
 ENGINE_ENUM_MEMBERS(engine::AnimatorParameterType, Trigger, Bool, Float, Int)
-ENGINE_ENUM_MEMBERS(engine::ConditionMode, Trigger, If, IfNot, Greater, Less,
-                    Equals, NotEqual)
+ENGINE_ENUM_MEMBERS(engine::ConditionMode, Trigger, If, IfNot, Greater, Less, Equals, NotEqual)
 
 namespace engine {
 
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Trigger;
-  float value = 0.0f; // starting value: a number; for a bool, non-zero is true
+  float value = 0.0f;  // starting value: a number; for a bool, non-zero is true
 
-  static void Reflect(TypeBuilder<AnimatorParameter> &t) {
+  static void Reflect(TypeBuilder<AnimatorParameter>& t) {
     t.Field("name", &AnimatorParameter::name)
         .Field("type", &AnimatorParameter::type)
         .Field("value", &AnimatorParameter::value);
@@ -66,7 +57,7 @@ struct AnimatorCondition {
   ConditionMode mode = ConditionMode::Trigger;
   float threshold = 0.0f;
 
-  static void Reflect(TypeBuilder<AnimatorCondition> &t) {
+  static void Reflect(TypeBuilder<AnimatorCondition>& t) {
     t.Field("parameter", &AnimatorCondition::parameter)
         .Field("mode", &AnimatorCondition::mode)
         .Field("threshold", &AnimatorCondition::threshold);
@@ -78,22 +69,19 @@ struct AnimatorState {
   float speed = 1.0f;
   AnimationClip clip;
 
-  static void Reflect(TypeBuilder<AnimatorState> &t) {
-    t.Field("name", &AnimatorState::name)
-        .Field("speed", &AnimatorState::speed)
-        .Field("clip", &AnimatorState::clip);
+  static void Reflect(TypeBuilder<AnimatorState>& t) {
+    t.Field("name", &AnimatorState::name).Field("speed", &AnimatorState::speed).Field("clip", &AnimatorState::clip);
   }
 };
 
 struct AnimatorTransition {
-  std::string from; // a state name, or "*" for any state
+  std::string from;  // a state name, or "*" for any state
   std::string to;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime =
-      1.0f; // in passes of the clip: 1 = at its end, 0.5 = half way
+  float exitTime = 1.0f;  // in passes of the clip: 1 = at its end, 0.5 = half way
 
-  static void Reflect(TypeBuilder<AnimatorTransition> &t) {
+  static void Reflect(TypeBuilder<AnimatorTransition>& t) {
     t.Field("from", &AnimatorTransition::from)
         .Field("to", &AnimatorTransition::to)
         .Field("conditions", &AnimatorTransition::conditions)
@@ -103,7 +91,7 @@ struct AnimatorTransition {
 };
 
 class Animator : public Component {
-public:
+ public:
   // 32-bit FNV-1a of the name's bytes, as a signed int. The same name always
   // gives the same hash, on every platform and run.
   static constexpr int StringToHash(std::string_view name) {
@@ -123,30 +111,18 @@ public:
   void ResetTrigger(int hash);
   void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
   void SetBool(int hash, bool value);
-  void SetBool(std::string_view name, bool value) {
-    SetBool(StringToHash(name), value);
-  }
+  void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
   void SetFloat(int hash, float value);
-  void SetFloat(std::string_view name, float value) {
-    SetFloat(StringToHash(name), value);
-  }
+  void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
   void SetInteger(int hash, int value);
-  void SetInteger(std::string_view name, int value) {
-    SetInteger(StringToHash(name), value);
-  }
-  bool GetTrigger(int hash) const; // still set, not yet consumed
+  void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+  bool GetTrigger(int hash) const;  // still set, not yet consumed
   bool GetBool(int hash) const;
-  bool GetBool(std::string_view name) const {
-    return GetBool(StringToHash(name));
-  }
+  bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
   float GetFloat(int hash) const;
-  float GetFloat(std::string_view name) const {
-    return GetFloat(StringToHash(name));
-  }
+  float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
   int GetInteger(int hash) const;
-  int GetInteger(std::string_view name) const {
-    return GetInteger(StringToHash(name));
-  }
+  int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
   bool HasParameter(int hash) const { return values_.count(hash) != 0; }
 
   // Switches to a state at once, its clip from the start; false when there is
@@ -154,10 +130,8 @@ public:
   bool Play(std::string_view state);
   // The current state's name ("" before the first frame or without states) and
   // how far its clip has played, in seconds and in passes (1 = one full pass).
-  const std::string &CurrentStateName() const;
-  bool IsInState(std::string_view state) const {
-    return CurrentStateName() == state;
-  }
+  const std::string& CurrentStateName() const;
+  bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
   float StateTime() const { return stateTime_; }
   float NormalizedTime() const;
 
@@ -172,57 +146,54 @@ public:
   // Settings; a designer writes them in the scene file.
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
-  std::string defaultState; // "" = the first state
+  std::string defaultState;  // "" = the first state
   std::vector<AnimatorTransition> transitions;
   float speed = 1.0f;
 
-  static void Reflect(TypeBuilder<Animator> &t) {
+  static void Reflect(TypeBuilder<Animator>& t) {
     t.Field("parameters", &Animator::parameters)
         .Field("states", &Animator::states)
         .Field("defaultState", &Animator::defaultState)
         .Field("transitions", &Animator::transitions)
         .Field("speed", &Animator::speed)
         .Operation("SetTrigger",
-                   &Animator::SetTriggerByName); // a trigger by name, from a
-                                                 // wired event
+                   &Animator::SetTriggerByName);  // a trigger by name, from a
+                                                  // wired event
   }
 
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   struct Value {
     AnimatorParameterType type = AnimatorParameterType::Trigger;
-    float number = 0.0f; // float, int and bool (0 / 1) values
+    float number = 0.0f;  // float, int and bool (0 / 1) values
     bool trigger = false;
     std::string name;
   };
 
-  void SetTriggerByName(const std::string &name) {
-    SetTrigger(StringToHash(name));
-  }
+  void SetTriggerByName(const std::string& name) { SetTrigger(StringToHash(name)); }
   void Build() const;
-  Value *Find(int hash, AnimatorParameterType type) const;
-  void WarnOnce(const std::string &message) const;
+  Value* Find(int hash, AnimatorParameterType type) const;
+  void WarnOnce(const std::string& message) const;
   void Enter(int state);
   void Sample(float time);
   // False when an event switched the state.
   bool FireEvents(float from, float to, bool includeFrom);
-  void CallEvent(const AnimationEvent &event);
-  bool ConditionsHold(const AnimatorTransition &t) const;
+  void CallEvent(const AnimationEvent& event);
+  bool ConditionsHold(const AnimatorTransition& t) const;
   bool CheckTransitions();
   int StateIndex(std::string_view name) const;
 
   mutable std::unordered_map<int, Value> values_;
   mutable std::unordered_set<std::string> warned_;
-  std::vector<Ref<SceneObject>>
-      targets_; // per track of the current state's clip
+  std::vector<Ref<SceneObject>> targets_;  // per track of the current state's clip
   int current_ = -1;
-  float stateTime_ = 0.0f; // seconds into the current pass
-  int passes_ = 0;         // full passes completed (looping clips)
-  bool freshPass_ = true;  // events at the very start of the pass are still due
-  int generation_ = 0;     // counts state entries
+  float stateTime_ = 0.0f;  // seconds into the current pass
+  int passes_ = 0;          // full passes completed (looping clips)
+  bool freshPass_ = true;   // events at the very start of the pass are still due
+  int generation_ = 0;      // counts state entries
   mutable bool built_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

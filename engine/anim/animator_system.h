@@ -13,25 +13,23 @@ namespace engine {
 class Animator;
 
 class AnimatorSystem final : public EngineSystem {
-public:
-  explicit AnimatorSystem(Application &app);
+ public:
+  explicit AnimatorSystem(Application& app);
   ~AnimatorSystem() override;
-  AnimatorSystem(const AnimatorSystem &) = delete;
-  AnimatorSystem &operator=(const AnimatorSystem &) = delete;
+  AnimatorSystem(const AnimatorSystem&) = delete;
+  AnimatorSystem& operator=(const AnimatorSystem&) = delete;
 
-  static AnimatorSystem &Of(Application &app) {
-    return app.State<AnimatorSystem>();
-  }
+  static AnimatorSystem& Of(Application& app) { return app.State<AnimatorSystem>(); }
 
-  void Add(Animator &animator);
-  void Remove(Animator &animator);
+  void Add(Animator& animator);
+  void Remove(Animator& animator);
   size_t Count() const { return animators_.size(); }
 
   void AfterLateUpdate(double dt) override;
 
-private:
-  Application *app_;
+ private:
+  Application* app_;
   std::vector<Ref<Animator>> animators_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -16,7 +16,7 @@ namespace anim_test {
 
 // Counts its calls and notes the owner's scale at the last one.
 class DeathNote : public engine::Component {
-public:
+ public:
   int died = 0;
   engine::Vec3 scaleAtDeath{-1.0f};
   void OnDied() {
@@ -24,22 +24,21 @@ public:
     scaleAtDeath = Owner().GetTransform().LocalScale();
   }
   void TakesValue(int) {}
-  static void Reflect(engine::TypeBuilder<DeathNote> &t) {
-    t.Operation("OnDied", &DeathNote::OnDied)
-        .Operation("TakesValue", &DeathNote::TakesValue);
+  static void Reflect(engine::TypeBuilder<DeathNote>& t) {
+    t.Operation("OnDied", &DeathNote::OnDied).Operation("TakesValue", &DeathNote::TakesValue);
   }
 };
 
 class AnimFixture : public ::testing::Test {
-protected:
+ protected:
   AnimFixture() {
-    auto &registry = engine::TypeRegistry::Of(app);
+    auto& registry = engine::TypeRegistry::Of(app);
     engine::RegisterAnimTypes(registry);
     registry.Register<DeathNote>("DeathNote");
   }
 
   engine::Application app{testing_support::QuietOptions()};
-  engine::Scene &scene = app.Scenes().CreateScene("Anim");
+  engine::Scene& scene = app.Scenes().CreateScene("Anim");
 };
 
-} // namespace anim_test
+}  // namespace anim_test
