@@ -2,6 +2,8 @@
 
 #include "engine/data/type_registry.h"
 #include "gameplay/ball/pinball.h"
+#include "gameplay/cutting/half_ball.h"
+#include "gameplay/cutting/slash_area.h"
 #include "gameplay/flippers/flipper.h"
 #include "gameplay/flippers/flipper_click_detection.h"
 #include "gameplay/flippers/pinball_impact.h"
@@ -30,4 +32,6 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
   registry.Register<PinballCollider>("PinballCollider");
   registry.Register<PinballDetector>("PinballDetector");
   registry.Register<DuplicatorGate>("DuplicatorGate");
+  registry.Register<SlashArea>("SlashArea");
+  registry.Register<HalfBall>("HalfBall");
 }

@@ -4,9 +4,12 @@
 
 #include "core/bus/orv_message_bus.h"
 #include "engine/core/application.h"
+#include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "gameplay/cutting/cut_rotations.h"
+#include "gameplay/cutting/half_ball.h"
 #include "gameplay/events/game_events.h"
 #include "level/events/ohc_level_events.h"
 
@@ -125,6 +128,29 @@ void Pinball::SpawnEffect(const engine::TemplateRef& effect, const engine::Quat&
 void Pinball::DestroyBall() {
   SpawnEffect(destructionParticleSystem, GetTransform().Rotation());
   Owner().Destroy();
+}
+
+void Pinball::CutBall(const Vec3& cutPlaneNormal) {
+  const engine::SceneObject* half = halfBallTemplate.Get();
+  if (!half) return;
+  const Vec3 position = Position();
+  // Without a camera (or with the camera at the ball) the halves only carry the ball's motion.
+  Vec3 toCamera(0.0f);
+  if (const engine::Camera* camera = engine::Camera::Main(App())) {
+    const Vec3 d = camera->GetTransform().Position() - position;
+    if (glm::dot(d, d) > 1e-10f) toCamera = glm::normalize(d);
+  }
+  const cutting::HalfRotations rotations = cutting::HalfBallRotations(cutPlaneNormal);
+  for (const engine::Quat& rotation : {rotations.first, rotations.second}) {
+    engine::SceneObject& copy = App().Instantiate(*half, position, rotation);
+    const Vec3 c = Body() ? Body()->WorldCenterOfMass() : position;
+    const float k = App().Rng().Range(0.5f, 1.5f);
+    if (auto* halfBall = copy.GetComponent<HalfBall>())
+      halfBall->SetVelocityFromPinballVelocities(c, toCamera * toCameraSpeed + Velocity() * k, angularVelocity);
+    else
+      App().GetLog().Warning("The half ball template has no HalfBall", this);
+  }
+  DestroyBall();
 }
 
 Pinball* Pinball::Duplicate() {

@@ -52,6 +52,10 @@ class Pinball : public engine::Component {
   void ActivateBall();
   void AddVelocity(const engine::Vec3& velocity);
   void AttractTo(const engine::Vec3& position, float attractionForce, float radiusMultiplier);
+  // Replaces the ball by two copies of halfBallTemplate split across the plane with this
+  // normal, flying toward the camera and along the ball's motion, and destroys the ball.
+  // Without halfBallTemplate the ball stays as it is.
+  void CutBall(const engine::Vec3& cutPlaneNormal);
   void DestroyBall();
   Pinball* Duplicate();
   void LockPhysics();
