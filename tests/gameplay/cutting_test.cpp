@@ -363,3 +363,48 @@ TEST_F(CuttingTest, TheShippedHalfIsAVisibleHalfSphereThatFliesAtTheCameraAndVan
 }
 
 }  // namespace
+
+namespace {
+
+struct SlashFlipperCase {
+  const char* file;
+  float side;  // +1: the bat reaches out to the right of its pivot
+};
+
+TEST_F(CuttingTest, TheShippedSlashFlippersCutABallInTheirSwingAndShowTheirBladeOnlyThen) {
+  RegisterRenderTypes(TypeRegistry::Of(app));
+  Resources& resources = Resources::Of(app);
+  resources.SetAssetDir(PINBALL_ASSET_DIR);
+  const TemplateRef half("templates/HalfBall.json", resources.Template("templates/HalfBall.json"));
+  const SlashFlipperCase cases[] = {{"templates/LeftSlashFlipper.json", 1}, {"templates/RightSlashFlipper.json", -1}};
+  float lane = 0;
+  for (const SlashFlipperCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    lane += 10;
+    SceneObject& pivot = app.Instantiate(resources.Template(c.file));
+    pivot.GetTransform().SetPosition({0, lane, 0});
+    Flipper* flipper = pivot.GetComponentInChildren<Flipper>(true);
+    SlashArea* area = pivot.GetComponentInChildren<SlashArea>(true);
+    ASSERT_TRUE(flipper && area && area->blade);
+    // A ball at rest just above the bat, 1.5 from the pivot: outside the area until the swing.
+    const Vec3 along(c.side * std::cos(25 * kDegToRad), -std::sin(25 * kDegToRad), 0);
+    const Vec3 up(-along.y * c.side, along.x * c.side, 0);
+    Pinball& ball = CuttableBall(Vec3(0, lane, 0) + along * 1.5f + up * 0.85f, half);
+    Ref<SceneObject> object(&ball.Owner());
+    Steps(4);
+    ASSERT_TRUE(object);
+    EXPECT_FALSE(area->blade->ActiveSelf());
+
+    flipper->Flip();
+    EXPECT_TRUE(area->blade->ActiveSelf());
+    for (int i = 0; i < 30 && object; ++i) Steps(1);
+    EXPECT_FALSE(object) << "cut by the swing";
+    EXPECT_EQ(Halves().size(), 2u);
+    for (int i = 0; i < 60 && area->IsActive; ++i) Steps(1);
+    EXPECT_FALSE(area->blade->ActiveSelf());
+    for (HalfBall* h : Halves()) h->Owner().Destroy();
+  }
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 0u);
+}
+
+}  // namespace
