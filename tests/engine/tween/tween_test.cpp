@@ -119,13 +119,13 @@ TEST_F(TweenTest, LoopsRestartOrYoyoAndCompleteOnceAfterTheLast) {
 }
 
 TEST_F(TweenTest, KillWithOrWithoutCompletion) {
-  Tween& quiet = tweens.Fade(group, 0.0f, 1.0f).OnComplete(Note("quiet"));
+  TweenHandle quiet = tweens.Fade(group, 0.0f, 1.0f).OnComplete(Note("quiet")).Handle();
   Frames(30);
   quiet.Kill();
   const float left = group.alpha;
   Frames(60);
   EXPECT_FLOAT_EQ(group.alpha, left);
-  EXPECT_FALSE(quiet.IsActive());
+  EXPECT_FALSE(quiet.IsActive());  // a killed tween's reference is gone by now; its handle reads empty
 
   Tween& finished = tweens.Fade(group, 1.0f, 1.0f).OnComplete(Note("finished"));
   TweenHandle handle = finished.Handle();
