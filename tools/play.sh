@@ -16,5 +16,7 @@ fi
 # the player's is untouched), writes the trace and a picture of the last frame.
 echo "No display: the bot plays a headless demo of ten levels."
 rm -f build/demo-prefs.sqlite build/demo-prefs.sqlite.analytics.sqlite
-exec ./build/dev/app/pinball --headless --autoplay --levels 10 --prefs build/demo-prefs.sqlite \
+./build/dev/app/pinball --headless --autoplay --levels 10 --prefs build/demo-prefs.sqlite \
   --trace build/demo-trace.jsonl --screenshot build/demo.png "$@"
+echo "The trace is in build/demo-trace.jsonl, a picture of the last frame in build/demo.png;"
+echo "build/dev/app/pinball analytics --prefs build/demo-prefs.sqlite shows the level outcomes."
