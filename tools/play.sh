@@ -15,7 +15,7 @@ fi
 # The demo: the bot plays ten level outcomes from the first level (its own progress file, so
 # the player's is untouched), writes the trace and a picture of the last frame.
 echo "No display: the bot plays a headless demo of ten levels."
-rm -f build/demo-prefs.sqlite build/demo-prefs.sqlite.analytics.sqlite
+rm -f build/demo-prefs.sqlite build/demo-prefs.analytics.sqlite
 ./build/dev/app/pinball --headless --autoplay --levels 10 --prefs build/demo-prefs.sqlite \
   --trace build/demo-trace.jsonl --screenshot build/demo.png "$@"
 echo "The trace is in build/demo-trace.jsonl, a picture of the last frame in build/demo.png;"
