@@ -7,6 +7,9 @@
 #include "gameplay/flippers/flipper.h"
 #include "gameplay/flippers/flipper_click_detection.h"
 #include "gameplay/flippers/pinball_impact.h"
+#include "gameplay/obstacles/chibi.h"
+#include "gameplay/obstacles/destructible_stone.h"
+#include "gameplay/obstacles/rotators.h"
 #include "gameplay/outcome/ball_counter.h"
 #include "gameplay/outcome/ball_sensors.h"
 #include "gameplay/outcome/level_rules.h"
@@ -34,4 +37,11 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
   registry.Register<DuplicatorGate>("DuplicatorGate");
   registry.Register<SlashArea>("SlashArea");
   registry.Register<HalfBall>("HalfBall");
+  registry.Register<DestructibleStone>("DestructibleStone");
+  registry.Register<DestructibleStoneCounter>("DestructibleStoneCounter");
+  registry.Register<Chibi>("Chibi");
+  registry.Register<ChibiKiller>("ChibiKiller");
+  registry.Register<ConstantRotationAroundY>("ConstantRotationAroundY");
+  registry.Register<KeepInitialOrientation>("KeepInitialOrientation");
+  registry.Register<Rotate>("Rotate");
 }
