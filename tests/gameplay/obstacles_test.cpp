@@ -162,3 +162,154 @@ TEST_F(ObstaclesTest, StonesDestroyedByUnloadingTheSceneStillAnnounceIt) {
 
 }  // namespace
 }  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+class ChibiTest : public ObstaclesTest {
+ protected:
+  static constexpr float kDieLength = 0.5f;
+
+  // The character: idle until "Die", then a die clip whose last moment calls Chibi.OnDied.
+  Chibi& Character() {
+    SceneObject& o = Make("Chibi", [](SceneObject& c) {
+      c.SetTag(Chibi::kTag);
+      auto& animator = c.AddComponent<Animator>();
+      animator.parameters = {{.name = "Die", .type = AnimatorParameterType::Trigger}};
+      AnimatorState idle{.name = "Idle"};
+      idle.clip.length = 1.0f;
+      idle.clip.loop = true;
+      AnimatorState die{.name = "Die"};
+      die.clip.length = kDieLength;
+      die.clip.events = {{.time = kDieLength, .component = "Chibi", .operation = "OnDied"}};
+      animator.states = {idle, die};
+      animator.transitions = {{.from = "Idle", .to = "Die", .conditions = {{.parameter = "Die"}}}};
+      c.AddComponent<Chibi>();
+    });
+    return *o.GetComponent<Chibi>();
+  }
+
+  // The target with its effect placed in the scene (not playing yet).
+  ChibiKiller& Killer(ParticleSystem*& effect) {
+    SceneObject& fx = Make("KillEffect", [](SceneObject& e) {
+      auto& p = e.AddComponent<ParticleSystem>();
+      p.playOnEnable = false;
+      p.lifetime = 10.0f;
+      p.gravity = Vec3(0.0f);
+    });
+    effect = fx.GetComponent<ParticleSystem>();
+    SceneObject& o = Box("Killer", {0, 0, 0}, Vec3(1.0f), false, [&](SceneObject& k) {
+      k.AddComponent<PinballCollider>();
+      k.AddComponent<ChibiKiller>().killBillParticleSystem = effect;
+    });
+    return *o.GetComponent<ChibiKiller>();
+  }
+};
+
+TEST_F(ChibiTest, AHitTargetPlaysTheDieAnimationWhoseEndFailsTheLevelOnce) {
+  EventRecorder<OhcLevelEvents::OnFail> fail(app);
+  Chibi& chibi = Character();
+  Animator& animator = *chibi.Owner().GetComponent<Animator>();
+  ParticleSystem* effect = nullptr;
+  ChibiKiller& killer = Killer(effect);
+  Steps(1);
+  EXPECT_TRUE(animator.IsInState("Idle"));
+
+  MovingBall({0, 2.0f, 0}, {0, -10, 0});
+  for (int i = 0; i < 120 && !killer.KilledBill(); ++i) Steps(1);
+  ASSERT_TRUE(killer.KilledBill());
+  EXPECT_TRUE(effect->IsPlaying());
+  EXPECT_TRUE(animator.IsInState("Die"));
+  EXPECT_EQ(fail.Count(), 0u) << "the level fails when the animation has played, not at the hit";
+  ASSERT_FALSE(effect->Particles().empty());
+  const float ageAfterFirstHit = effect->Particles()[0].age;
+  const size_t particles = effect->Particles().size();
+
+  // A second ball while the character dies: no new burst, no second Die.
+  MovingBall({0, -2.0f, 0}, {0, 10, 0});
+  Steps(60);
+  EXPECT_EQ(effect->Particles().size(), particles);
+  EXPECT_GT(effect->Particles()[0].age, ageAfterFirstHit);
+  EXPECT_FALSE(animator.GetTrigger(Animator::StringToHash("Die")));
+  Steps(static_cast<int>(kDieLength / Step()) + 10);
+  EXPECT_EQ(fail.Count(), 1u);
+  Steps(240);
+  EXPECT_EQ(fail.Count(), 1u);
+}
+
+TEST_F(ObstaclesTest, ConstantRotationTurnsTwiceASecondAboutTheObjectsOwnYAxis) {
+  const Quat placed = Euler(30, 0, 20);
+  SceneObject& o = Make("Spinner", [&](SceneObject& s) {
+    s.GetTransform().SetLocalRotation(placed);
+    s.AddComponent<ConstantRotationAroundY>();
+  });
+  const Vec3 up = o.GetTransform().Up();
+  for (int quarter = 1; quarter <= 4; ++quarter) {
+    app.Frame(0.125);
+    SCOPED_TRACE(quarter);
+    EXPECT_TRUE(SameRotation(o.GetTransform().LocalRotation(), placed * Euler(0, 90.0f * quarter, 0)));
+    ExpectVec(o.GetTransform().Up(), up);
+  }
+  EXPECT_TRUE(SameRotation(o.GetTransform().LocalRotation(), placed)) << "half a second: one full turn";
+}
+
+TEST_F(ObstaclesTest, RotateTurnsAboutTheWorldYAxisAtAHundredDegreesASecond) {
+  SceneObject& parent = scene.CreateObject("Tilted");
+  parent.GetTransform().SetRotation(Euler(0, 0, 40));
+  SceneObject& o = Make(
+      "Turner",
+      [&](SceneObject& s) {
+        s.GetTransform().SetRotation(Euler(20, 10, 0));
+        s.AddComponent<Rotate>();
+      },
+      &parent.GetTransform());
+  app.Frame(0.25);
+  app.Frame(0.25);
+  // The first frame sets the angles it read before it; each frame adds its own time.
+  EXPECT_TRUE(SameRotation(o.GetTransform().Rotation(), Euler(20, 60, 0)));
+}
+
+TEST_F(ObstaclesTest, KeepInitialOrientationUndoesTurnsInTheWorldOrInItsParent) {
+  for (bool workInLocal : {false, true}) {
+    SCOPED_TRACE(workInLocal ? "local" : "world");
+    SceneObject& parent = scene.CreateObject("Parent");
+    SceneObject& o = Make(
+        "Held",
+        [&](SceneObject& h) {
+          h.GetTransform().SetLocalRotation(Euler(0, 30, 0));
+          h.AddComponent<KeepInitialOrientation>().workInLocal = workInLocal;
+        },
+        &parent.GetTransform());
+    const Quat world = o.GetTransform().Rotation();
+    const Quat local = o.GetTransform().LocalRotation();
+    parent.GetTransform().SetRotation(Euler(0, 0, 45));
+    o.GetTransform().Rotate(Vec3(10, 0, 0));
+    Steps(1);
+    if (workInLocal) {
+      EXPECT_TRUE(SameRotation(o.GetTransform().LocalRotation(), local));
+      EXPECT_TRUE(SameRotation(o.GetTransform().Rotation(), Euler(0, 0, 45) * local)) << "turns with its parent";
+    } else {
+      EXPECT_TRUE(SameRotation(o.GetTransform().Rotation(), world));
+    }
+    parent.Destroy();
+    Steps(1);
+  }
+}
+
+TEST_F(ObstaclesTest, KeepInitialOrientationStopsItsBodyTurning) {
+  SceneObject& o = Make("Body", [](SceneObject& b) {
+    b.GetTransform().SetRotation(Euler(0, 15, 0));
+    auto& body = b.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    b.AddComponent<SphereCollider>().SetRadius(0.5f);
+    b.AddComponent<KeepInitialOrientation>();
+  });
+  Rigidbody& body = *o.GetComponent<Rigidbody>();
+  body.SetAngularVelocity(Vec3(0, 8, 3));
+  Steps(30);
+  ExpectVec(body.AngularVelocity(), Vec3(0.0f));
+  EXPECT_TRUE(SameRotation(o.GetTransform().Rotation(), Euler(0, 15, 0)));
+}
+
+}  // namespace
+}  // namespace gameplay_test
