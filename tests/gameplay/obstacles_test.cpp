@@ -3,6 +3,8 @@
 
 #include "engine/anim/anim_types.h"
 #include "engine/anim/animator.h"
+#include "engine/data/resources.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_types.h"
 #include "gameplay/obstacles/chibi.h"
@@ -83,6 +85,25 @@ TEST_F(ObstaclesTest, ABallBreaksTheStoneOnceAndTheBreakEffectGoesAlongTheBallsV
   ASSERT_EQ(spawned.size(), 1u) << "one break effect, whatever hit the stone later in the frame";
   ExpectVec(spawned[0]->GetTransform().Position(), Vec3(0.0f));
   EXPECT_LT(AngleBetweenDirections(spawned[0]->GetTransform().Forward(), velocityAtHit), 0.1f);
+}
+
+TEST_F(ObstaclesTest, TheShippedStoneIsVisibleAndBreaksIntoItsEffect) {
+  Resources::Of(app).SetAssetDir(PINBALL_ASSET_DIR);
+  SceneObject& stone = app.Instantiate(Resources::Of(app).Template("templates/Stone.json"), Vec3(0.0f),
+                                       kIdentityRotation);
+  EXPECT_EQ(stone.Tag(), DestructibleStone::kTag);
+  EXPECT_NE(stone.GetComponent<MeshRenderer>(), nullptr);
+  Counter();
+  EventRecorder<OhcLevelEvents::OnSuccess> success(app);
+  Pinball& ball = MovingBall({-2.0f, 0.0f, 0}, {10, 0, 0});
+  Steps(60);
+  EXPECT_EQ(CountTagged(DestructibleStone::kTag), 0u);
+  EXPECT_EQ(success.Count(), 1u);
+  const std::vector<ParticleSystem*> spawned = app.FindObjectsOfType<ParticleSystem>();
+  ASSERT_EQ(spawned.size(), 1u);
+  // The contact is reported once the ball has bounced off: the spray follows the rebound.
+  EXPECT_LT(ball.Velocity().x, 0.0f);
+  EXPECT_LT(AngleBetweenDirections(spawned[0]->GetTransform().Forward(), ball.Velocity()), 1.0f);
 }
 
 TEST_F(ObstaclesTest, ABallThatCannotCollidePassesTheStoneWithoutEffect) {
