@@ -76,7 +76,7 @@ TEST_F(ObstaclesTest, ABallBreaksTheStoneOnceAndTheBreakEffectGoesAlongTheBallsV
   MovingBall({0.2f, -2.0f, 0}, {-2, 12, 1});
   for (int i = 0; i < 120 && hits == 0; ++i) Steps(1);
   ASSERT_GT(hits, 0);
-  EXPECT_TRUE(stoneObject.IsDestroyRequested());
+  EXPECT_EQ(CountTagged(DestructibleStone::kTag), 0u) << "the stone goes at the end of the frame it is hit in";
   Steps(30);
   watch.Dispose();
   EXPECT_EQ(CountTagged(DestructibleStone::kTag), 0u);
