@@ -74,12 +74,12 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return nullptr;
 }
 
-ShapeSpec Collider::CurrentSpec() const {
-  ShapeSpec spec;
-  spec.scale = glm::abs(GetTransform().LossyScale());
-  spec.center = center_ * spec.scale;
-  Describe(spec);
-  return spec;
+ShapeDesc Collider::CurrentDesc() const {
+  ShapeDesc desc;
+  desc.scale = glm::abs(GetTransform().LossyScale());
+  desc.center = center_ * desc.scale;
+  Describe(desc);
+  return desc;
 }
 
 btCollisionShape& Collider::Shape() {
@@ -88,7 +88,7 @@ btCollisionShape& Collider::Shape() {
 }
 
 void Collider::RebuildShape() {
-  built_ = CurrentSpec();
+  built_ = CurrentDesc();
   builtTrigger_ = isTrigger_;
   shape_.reset();
   if (world_ && !IsMesh())
@@ -100,7 +100,7 @@ void Collider::RebuildShape() {
 Bounds Collider::GetBounds() const {
   // In the world the shape is the world's; outside it, it follows the settings at once.
   auto* self = const_cast<Collider*>(this);
-  if (!InWorld() && (!shape_ || built_ != CurrentSpec())) self->RebuildShape();
+  if (!InWorld() && (!shape_ || built_ != CurrentDesc())) self->RebuildShape();
   btCollisionShape& shape = self->Shape();
   const Transform& t = GetTransform();
   const Quat rotation = t.Rotation();
@@ -126,13 +126,13 @@ float SphereCollider::WorldRadius() const {
   return radius_ * std::max({s.x, s.y, s.z});
 }
 
-void SphereCollider::Describe(ShapeSpec& spec) const {
-  spec.kind = kSphere;
-  spec.params[0] = radius_ * std::max({spec.scale.x, spec.scale.y, spec.scale.z});
+void SphereCollider::Describe(ShapeDesc& desc) const {
+  desc.kind = kSphere;
+  desc.params[0] = radius_ * std::max({desc.scale.x, desc.scale.y, desc.scale.z});
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const ShapeSpec& spec) {
-  return std::make_unique<btSphereShape>(std::max(spec.params[0], kMinSize));
+std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const ShapeDesc& desc) {
+  return std::make_unique<btSphereShape>(std::max(desc.params[0], kMinSize));
 }
 
 void BoxCollider::SetSize(const Vec3& size) {
@@ -140,17 +140,17 @@ void BoxCollider::SetSize(const Vec3& size) {
   SettingsChanged();
 }
 
-void BoxCollider::Describe(ShapeSpec& spec) const {
-  spec.kind = kBox;
-  const Vec3 half = glm::abs(size_) * spec.scale * 0.5f;
-  spec.params[0] = half.x;
-  spec.params[1] = half.y;
-  spec.params[2] = half.z;
+void BoxCollider::Describe(ShapeDesc& desc) const {
+  desc.kind = kBox;
+  const Vec3 half = glm::abs(size_) * desc.scale * 0.5f;
+  desc.params[0] = half.x;
+  desc.params[1] = half.y;
+  desc.params[2] = half.z;
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const ShapeSpec& spec) {
-  const btVector3 half(std::max(spec.params[0], kMinSize), std::max(spec.params[1], kMinSize),
-                       std::max(spec.params[2], kMinSize));
+std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const ShapeDesc& desc) {
+  const btVector3 half(std::max(desc.params[0], kMinSize), std::max(desc.params[1], kMinSize),
+                       std::max(desc.params[2], kMinSize));
   auto box = std::make_unique<btBoxShape>(half);
   // Bullet keeps its margin inside the box; a thin box needs a thinner margin.
   const btScalar smallest = std::min({half.x(), half.y(), half.z()});
@@ -173,20 +173,20 @@ void CapsuleCollider::SetDirection(CapsuleDirection direction) {
   SettingsChanged();
 }
 
-void CapsuleCollider::Describe(ShapeSpec& spec) const {
-  spec.kind = kCapsule;
+void CapsuleCollider::Describe(ShapeDesc& desc) const {
+  desc.kind = kCapsule;
   const int axis = static_cast<int>(direction_);
-  const float along = spec.scale[axis];
-  const float across = std::max(spec.scale[(axis + 1) % 3], spec.scale[(axis + 2) % 3]);
-  spec.params[0] = std::abs(radius_) * across;
-  spec.params[1] = std::abs(height_) * along;
-  spec.params[2] = static_cast<float>(axis);
+  const float along = desc.scale[axis];
+  const float across = std::max(desc.scale[(axis + 1) % 3], desc.scale[(axis + 2) % 3]);
+  desc.params[0] = std::abs(radius_) * across;
+  desc.params[1] = std::abs(height_) * along;
+  desc.params[2] = static_cast<float>(axis);
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const ShapeSpec& spec) {
-  const btScalar r = std::max(spec.params[0], kMinSize);
-  const btScalar cylinder = std::max(spec.params[1] - 2.0f * r, 0.0f);  // Bullet counts the caps apart
-  switch (static_cast<int>(spec.params[2])) {
+std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const ShapeDesc& desc) {
+  const btScalar r = std::max(desc.params[0], kMinSize);
+  const btScalar cylinder = std::max(desc.params[1] - 2.0f * r, 0.0f);  // Bullet counts the caps apart
+  switch (static_cast<int>(desc.params[2])) {
     case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
     case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
     default: return std::make_unique<btCapsuleShape>(r, cylinder);
@@ -205,15 +205,15 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> indices)
   SettingsChanged();
 }
 
-void MeshCollider::Describe(ShapeSpec& spec) const {
-  spec.kind = kMesh;
-  spec.params[0] = static_cast<float>(vertices_.size());
-  spec.params[1] = static_cast<float>(indices_.size());
-  spec.mesh = vertices_.data();
-  spec.meshVersion = version_;
+void MeshCollider::Describe(ShapeDesc& desc) const {
+  desc.kind = kMesh;
+  desc.params[0] = static_cast<float>(vertices_.size());
+  desc.params[1] = static_cast<float>(indices_.size());
+  desc.mesh = vertices_.data();
+  desc.meshVersion = version_;
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const ShapeSpec& spec) {
+std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const ShapeDesc& desc) {
   std::string problem;
   if (indices_.empty() || indices_.size() % 3 != 0) problem = "needs three indices per triangle";
   for (int i : indices_)
@@ -226,7 +226,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const ShapeSpec& spec)
   bulletVertices_.clear();
   bulletVertices_.reserve(vertices_.size() * 3);
   for (const Vec3& v : vertices_) {
-    const Vec3 p = v * spec.scale;
+    const Vec3 p = v * desc.scale;
     bulletVertices_.insert(bulletVertices_.end(), {p.x, p.y, p.z});
   }
   bulletIndices_ = indices_;

@@ -48,14 +48,14 @@ struct Bounds {
 };
 
 // What a collider's shape is built from; the shape is rebuilt when this changes.
-struct ShapeSpec {
+struct ShapeDesc {
   int kind = 0;
   float params[4] = {0, 0, 0, 0};
   Vec3 center{0.0f};
   Vec3 scale{1.0f};
   const void* mesh = nullptr;
   uint64_t meshVersion = 0;
-  bool operator==(const ShapeSpec&) const = default;
+  bool operator==(const ShapeDesc&) const = default;
 };
 
 class Collider : public Component {
@@ -89,10 +89,10 @@ class Collider : public Component {
   void OnDisable() final;
 
  protected:
-  // The shape's kind and sizes, scaled by spec.scale (the object's world scale, made positive).
-  virtual void Describe(ShapeSpec& spec) const = 0;
-  // A shape centred on the collider's centre, from a spec made by Describe.
-  virtual std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& spec) = 0;
+  // The shape's kind and sizes, scaled by desc.scale (the object's world scale, made positive).
+  virtual void Describe(ShapeDesc& desc) const = 0;
+  // A shape centred on the collider's centre, from a desc made by Describe.
+  virtual std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc) = 0;
   virtual bool IsMesh() const { return false; }
   // Tells the world that a setting changed.
   void SettingsChanged();
@@ -105,7 +105,7 @@ class Collider : public Component {
   friend class Rigidbody;
   enum class Slot : uint8_t { None, Waiting, Part, Standalone };
 
-  ShapeSpec CurrentSpec() const;
+  ShapeDesc CurrentDesc() const;
   btCollisionShape& Shape();  // built on first use
   void RebuildShape();
 
@@ -124,7 +124,7 @@ class Collider : public Component {
   size_t index_ = 0;               // Standalone: place in the world's list
   std::shared_ptr<btCollisionShape> shape_;  // shared with colliders of the same shape and size
   std::unique_ptr<btRigidBody> object_;  // Standalone: its own collision object
-  ShapeSpec built_;
+  ShapeDesc built_;
   bool builtTrigger_ = false;
   PhysicsMaterial builtMaterial_;
   // Standalone: the object pose last given to Bullet. Part on a child object: its pose
@@ -146,8 +146,8 @@ class SphereCollider final : public Collider {
   }
 
  protected:
-  void Describe(ShapeSpec& spec) const override;
-  std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& spec) override;
+  void Describe(ShapeDesc& desc) const override;
+  std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc) override;
 
  private:
   float radius_ = 0.5f;
@@ -161,8 +161,8 @@ class BoxCollider final : public Collider {
   static void Reflect(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size_); }
 
  protected:
-  void Describe(ShapeSpec& spec) const override;
-  std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& spec) override;
+  void Describe(ShapeDesc& desc) const override;
+  std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc) override;
 
  private:
   Vec3 size_{1.0f};
@@ -186,8 +186,8 @@ class CapsuleCollider final : public Collider {
   }
 
  protected:
-  void Describe(ShapeSpec& spec) const override;
-  std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& spec) override;
+  void Describe(ShapeDesc& desc) const override;
+  std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc) override;
 
  private:
   float radius_ = 0.5f;
@@ -211,8 +211,8 @@ class MeshCollider final : public Collider {
   }
 
  protected:
-  void Describe(ShapeSpec& spec) const override;
-  std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& spec) override;
+  void Describe(ShapeDesc& desc) const override;
+  std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc) override;
   bool IsMesh() const override { return true; }
 
  private:

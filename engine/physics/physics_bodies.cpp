@@ -94,7 +94,7 @@ void PhysicsWorld::DetachPart(Collider& c) {
 }
 
 void PhysicsWorld::AttachStandalone(Collider& c, Rigidbody* follow) {
-  if (!c.shape_ || c.built_ != c.CurrentSpec() || c.builtTrigger_ != c.isTrigger_) c.RebuildShape();
+  if (!c.shape_ || c.built_ != c.CurrentDesc() || c.builtTrigger_ != c.isTrigger_) c.RebuildShape();
   if (!c.object_) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c.shape_.get());
     c.object_ = std::make_unique<btRigidBody>(info);
@@ -167,11 +167,11 @@ void PhysicsWorld::MarkSubtreeColliders(SceneObject& root) {
 
 // ---- settings and shapes -----------------------------------------------------------------
 
-std::shared_ptr<btCollisionShape> PhysicsWorld::SharedShape(const ShapeSpec& spec, Collider& maker) {
-  const auto key = std::make_tuple(spec.kind, spec.params[0], spec.params[1], spec.params[2], spec.params[3]);
+std::shared_ptr<btCollisionShape> PhysicsWorld::SharedShape(const ShapeDesc& desc, Collider& maker) {
+  const auto key = std::make_tuple(desc.kind, desc.params[0], desc.params[1], desc.params[2], desc.params[3]);
   std::weak_ptr<btCollisionShape>& entry = shapes_[key];
   if (auto shape = entry.lock()) return shape;
-  std::shared_ptr<btCollisionShape> shape = maker.MakeShape(spec);
+  std::shared_ptr<btCollisionShape> shape = maker.MakeShape(desc);
   entry = shape;
   if (shapes_.size() > 256) std::erase_if(shapes_, [](const auto& e) { return e.second.expired(); });
   return shape;
@@ -258,7 +258,7 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& b) {
   if (b.compound_)
     while (b.compound_->getNumChildShapes() > 0) b.compound_->removeChildShapeByIndex(0);
   for (Collider* c : b.parts_)
-    if (!c->shape_ || c->built_ != c->CurrentSpec()) c->RebuildShape();
+    if (!c->shape_ || c->built_ != c->CurrentDesc()) c->RebuildShape();
 
   const Vec3 com = b.centerOfMass_ * glm::abs(b.GetTransform().LossyScale());
   const bool single = b.parts_.size() == 1 && &b.parts_[0]->Owner() == &b.Owner() &&

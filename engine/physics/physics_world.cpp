@@ -322,7 +322,7 @@ void PhysicsWorld::ApplyChanges() {
       if (c->slot_ == Collider::Slot::Part) DetachPart(*c);
       else RemoveStandalone(*c);
       Wait(*c);
-    } else if (c->built_ != c->CurrentSpec()) {
+    } else if (c->built_ != c->CurrentDesc()) {
       if (c->slot_ == Collider::Slot::Part) MarkShapeDirty(*c->body_);
       else Reshape(*c);
     } else if (c->material_ != c->builtMaterial_) {

@@ -41,7 +41,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class SceneObject;
-struct ShapeSpec;
+struct ShapeDesc;
 
 namespace physics_detail {
 class ContactTracker;
@@ -145,7 +145,7 @@ class PhysicsWorld final : public EngineSystem {
   void MarkSubtreeColliders(SceneObject& root);
   void Wait(Collider& collider);
   // One shape for all colliders of the same kind and size (balls are many and alike).
-  std::shared_ptr<btCollisionShape> SharedShape(const ShapeSpec& spec, Collider& maker);
+  std::shared_ptr<btCollisionShape> SharedShape(const ShapeDesc& desc, Collider& maker);
 
   // Reports skip pairs whose objects hold nothing but physics components. Which objects do is
   // looked at when a collider joins and once a frame; it travels with each collider's Bullet

@@ -17,7 +17,7 @@ void ExpectRect(const UiRect& r, float x, float y, float w, float h) {
 TEST_F(LayoutTest, AnchorsPivotAndSizeUnderTheCanvas) {
   struct Case {
     const char* name;
-    RectSpec spec;
+    RectLayout layout;
     UiRect expected;
   };
   const Case cases[] = {
@@ -30,7 +30,7 @@ TEST_F(LayoutTest, AnchorsPivotAndSizeUnderTheCanvas) {
   SceneObject& canvas = MakeCanvas();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const UiRect r = MakeRect(canvas, c.name, c.spec).GetComponent<RectTransform>()->ScreenRect();
+    const UiRect r = MakeRect(canvas, c.name, c.layout).GetComponent<RectTransform>()->ScreenRect();
     ExpectRect(r, c.expected.x, c.expected.y, c.expected.width, c.expected.height);
   }
 }

@@ -25,7 +25,7 @@ namespace ui_test {
 using namespace engine;
 using testing_support::kFrame;
 
-struct RectSpec {
+struct RectLayout {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -48,20 +48,20 @@ class UiFixture : public ::testing::Test {
     return o;
   }
 
-  SceneObject& MakeRect(SceneObject& parent, std::string name, const RectSpec& spec = {}) {
+  SceneObject& MakeRect(SceneObject& parent, std::string name, const RectLayout& layout = {}) {
     SceneObject& o = scene.CreateObject(std::move(name), &parent.GetTransform());
     auto& r = o.AddComponent<RectTransform>();
-    r.anchorMin = spec.anchorMin;
-    r.anchorMax = spec.anchorMax;
-    r.pivot = spec.pivot;
-    r.anchoredPosition = spec.position;
-    r.sizeDelta = spec.size;
+    r.anchorMin = layout.anchorMin;
+    r.anchorMax = layout.anchorMax;
+    r.pivot = layout.pivot;
+    r.anchoredPosition = layout.position;
+    r.sizeDelta = layout.size;
     return o;
   }
 
   // A button with a click counter.
-  Button& MakeButton(SceneObject& parent, std::string name, const RectSpec& spec, int* clicks) {
-    Button& b = MakeRect(parent, std::move(name), spec).AddComponent<Button>();
+  Button& MakeButton(SceneObject& parent, std::string name, const RectLayout& layout, int* clicks) {
+    Button& b = MakeRect(parent, std::move(name), layout).AddComponent<Button>();
     b.AddClickListener([clicks] { ++*clicks; });
     return b;
   }
