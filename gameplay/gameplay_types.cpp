@@ -17,6 +17,8 @@
 #include "gameplay/sources/ball_releaser.h"
 #include "gameplay/sources/container.h"
 #include "gameplay/sources/gravity_controller.h"
+#include "gameplay/stages/bladeroll_level_manager.h"
+#include "gameplay/stages/stage_bottom_area.h"
 
 void RegisterGameplayTypes(engine::TypeRegistry& registry) {
   registry.Register<Pinball>("Pinball");
@@ -44,4 +46,6 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
   registry.Register<ConstantRotationAroundY>("ConstantRotationAroundY");
   registry.Register<KeepInitialOrientation>("KeepInitialOrientation");
   registry.Register<Rotate>("Rotate");
+  registry.Register<StageBottomArea>("StageBottomArea");
+  registry.Register<BladerollLevelManager>("BladerollLevelManager");
 }
