@@ -211,7 +211,10 @@ void PhysicsWorld::Leave(Collider& c) {
   switch (c.slot_) {
     case Collider::Slot::Waiting: std::erase(waitingColliders_, &c); break;
     case Collider::Slot::Part: DetachPart(c); break;
-    case Collider::Slot::Standalone: RemoveStandalone(c); break;
+    case Collider::Slot::Standalone:
+      if (!c.isTrigger_) WakeBodiesTouching(*c.object_);
+      RemoveStandalone(c);
+      break;
     case Collider::Slot::None: break;
   }
   if (c.dirty_) {
@@ -222,6 +225,17 @@ void PhysicsWorld::Leave(Collider& c) {
   c.slot_ = Collider::Slot::None;
   c.body_ = nullptr;
   c.world_ = nullptr;
+}
+
+void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object) {
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
+                                     : m->getBody1() == &object ? m->getBody0()
+                                                                : nullptr;
+    if (other && other->getActivationState() == ISLAND_SLEEPING) const_cast<btCollisionObject*>(other)->activate(true);
+  }
 }
 
 // ---- the step ----------------------------------------------------------------------------

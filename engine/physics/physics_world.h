@@ -141,6 +141,8 @@ class PhysicsWorld final : public EngineSystem {
   void DetachPart(Collider& collider);
   void AttachStandalone(Collider& collider, Rigidbody* follow);
   void RemoveStandalone(Collider& collider);
+  // Bodies resting on a collider that goes fall asleep no longer: they wake and may fall.
+  void WakeBodiesTouching(const btCollisionObject& object);
   void Reshape(Collider& collider);
   void MarkSubtreeColliders(SceneObject& root);
   void Wait(Collider& collider);

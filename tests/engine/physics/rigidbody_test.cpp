@@ -29,6 +29,31 @@ TEST_F(RigidbodyTest, BallFallsUnderGravityAndComesToRestOnTheFloor) {
   EXPECT_LT(glm::length(Body(ball).Velocity()), 0.05f);
 }
 
+TEST_F(RigidbodyTest, ASleepingBallFallsWhenItsFloorGoes) {
+  struct Case {
+    const char* what;
+    bool deactivate;  // or destroy
+  };
+  for (const Case& c : {Case{"floor destroyed", false}, Case{"floor deactivated", true}}) {
+    SCOPED_TRACE(c.what);
+    SceneObject& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject& ball = Ball("Ball", {0, 1, 0});
+    app.RunFor(4.0);
+    ASSERT_TRUE(Body(ball).IsSleeping());
+    if (c.deactivate) {
+      floor.SetActive(false);
+    } else {
+      floor.Destroy();
+    }
+    app.RunFor(0.5);
+    EXPECT_FALSE(Body(ball).IsSleeping());
+    EXPECT_LT(ball.GetTransform().Position().y, -0.5f);
+    ball.Destroy();
+    if (c.deactivate) floor.Destroy();
+    app.Frame(kFrame);
+  }
+}
+
 TEST_F(RigidbodyTest, GravityIsAWorldSettingAndBodiesMayOptOut) {
   world.SetGravity({0, 0, -4});
   SceneObject& falling = Ball("Falling", {0, 0, 0});
