@@ -15,10 +15,9 @@
 class StageBottomArea;
 
 class BladerollLevelManager : public engine::Component {
-public:
+ public:
   std::vector<engine::Ref<StageBottomArea>> stageBottomAreas;
-  std::vector<engine::Ref<engine::SceneObject>>
-      blocks; // the first goes at the next stage change
+  std::vector<engine::Ref<engine::SceneObject>> blocks;  // the first goes at the next stage change
   float blockRemovalDelayAfterStageChange = 2.0f;
 
   int BallCount() const { return ballCount; }
@@ -27,14 +26,14 @@ public:
   void Awake() override;
   void OnDestroy() override;
 
-  template <class B> static void Reflect(B &t) {
+  template <class B>
+  static void Reflect(B &t) {
     t.Field("stageBottomAreas", &BladerollLevelManager::stageBottomAreas)
         .Field("blocks", &BladerollLevelManager::blocks)
-        .Field("blockRemovalDelayAfterStageChange",
-               &BladerollLevelManager::blockRemovalDelayAfterStageChange);
+        .Field("blockRemovalDelayAfterStageChange", &BladerollLevelManager::blockRemovalDelayAfterStageChange);
   }
 
-private:
+ private:
   void SetBallCount(int value);
   void IncreaseBallCount();
   void DecreaseBallCount();

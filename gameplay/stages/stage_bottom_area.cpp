@@ -13,12 +13,11 @@
 void StageBottomArea::Awake() {
   levelEnded = false;
   ballCount = static_cast<int>(App().FindObjectsWithTag(Pinball::kTag).size());
-  if (engine::SceneObject *block = upperBlock.Get())
-    block->SetActive(false);
-  disposables.Add(OrvMessageBus::OnEvent<OnBallDestroyed>().Subscribe(
-      [this](const OnBallDestroyed &) { DecreaseBallCount(); }));
-  disposables.Add(OrvMessageBus::OnEvent<OnBallCreated>().Subscribe(
-      [this](const OnBallCreated &) { IncreaseBallCount(); }));
+  if (engine::SceneObject *block = upperBlock.Get()) block->SetActive(false);
+  disposables.Add(
+      OrvMessageBus::OnEvent<OnBallDestroyed>().Subscribe([this](const OnBallDestroyed &) { DecreaseBallCount(); }));
+  disposables.Add(
+      OrvMessageBus::OnEvent<OnBallCreated>().Subscribe([this](const OnBallCreated &) { IncreaseBallCount(); }));
   disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnSuccess>().Subscribe(
       [this](const OhcLevelEvents::OnSuccess &) { levelEnded = true; }));
   disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnFail>().Subscribe(
@@ -28,34 +27,28 @@ void StageBottomArea::Awake() {
 std::vector<Pinball *> StageBottomArea::PinballsInside() const {
   std::vector<Pinball *> balls;
   for (const auto &ball : pinballsInside)
-    if (Pinball *p = ball.Get())
-      balls.push_back(p);
+    if (Pinball *p = ball.Get()) balls.push_back(p);
   return balls;
 }
 
 void StageBottomArea::SetBallCount(int value) {
   ballCount = value;
-  if (ballCount >= 1)
-    CheckBallCollection();
+  if (ballCount >= 1) CheckBallCollection();
 }
 
 void StageBottomArea::OnTriggerEnter(engine::Collider &other) {
   auto *ball = other.Owner().GetComponent<Pinball>();
-  if (!ball)
-    return;
+  if (!ball) return;
   pinballsInside.emplace_back(ball);
   CheckBallCollection();
 }
 
 void StageBottomArea::OnTriggerExit(engine::Collider &other) {
   auto *ball = other.Owner().GetComponent<Pinball>();
-  if (!ball)
-    return;
-  auto it = std::find_if(
-      pinballsInside.begin(), pinballsInside.end(),
-      [ball](const engine::Ref<Pinball> &p) { return p.Get() == ball; });
-  if (it != pinballsInside.end())
-    pinballsInside.erase(it);
+  if (!ball) return;
+  auto it = std::find_if(pinballsInside.begin(), pinballsInside.end(),
+                         [ball](const engine::Ref<Pinball> &p) { return p.Get() == ball; });
+  if (it != pinballsInside.end()) pinballsInside.erase(it);
 }
 
 void StageBottomArea::CheckBallCollection() {
@@ -66,10 +59,7 @@ void StageBottomArea::CheckBallCollection() {
     const Pinball *ball = p.Get();
     return !ball || ball->Owner().IsDestroyRequested();
   });
-  if (ballCount != static_cast<int>(pinballsInside.size()))
-    return;
-  if (engine::SceneObject *block = upperBlock.Get())
-    block->SetActive(true);
-  if (!levelEnded)
-    OnCollectedAllBalls.Raise(this);
+  if (ballCount != static_cast<int>(pinballsInside.size())) return;
+  if (engine::SceneObject *block = upperBlock.Get()) block->SetActive(true);
+  if (!levelEnded) OnCollectedAllBalls.Raise(this);
 }

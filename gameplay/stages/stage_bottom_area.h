@@ -13,7 +13,7 @@
 class Pinball;
 
 class StageBottomArea : public engine::Component {
-public:
+ public:
   // Shown once the area has collected all balls, so that none can fly back up.
   engine::Ref<engine::SceneObject> upperBlock;
 
@@ -32,11 +32,12 @@ public:
   void OnTriggerEnter(engine::Collider &other) override;
   void OnTriggerExit(engine::Collider &other) override;
 
-  template <class B> static void Reflect(B &t) {
+  template <class B>
+  static void Reflect(B &t) {
     t.Field("upperBlock", &StageBottomArea::upperBlock);
   }
 
-private:
+ private:
   void SetBallCount(int value);
   void IncreaseBallCount() { SetBallCount(ballCount + 1); }
   void DecreaseBallCount() { SetBallCount(ballCount - 1); }

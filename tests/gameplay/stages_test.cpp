@@ -14,79 +14,60 @@ namespace {
 constexpr float kDelay = 0.5f;
 
 class StagesTest : public GameplayScene {
-protected:
+ protected:
   StagesTest() { RegisterAnimTypes(TypeRegistry::Of(app)); }
 
   // A 2 x 2 trigger around `position` with its upper block (a plain object,
   // shown by the area).
   StageBottomArea &Area(std::string name, const Vec3 &position) {
     SceneObject &block = Make(name + "Block", [](SceneObject &) {});
-    SceneObject &o =
-        Box(std::move(name), position, Vec3(2.0f), true, [&](SceneObject &a) {
-          a.AddComponent<StageBottomArea>().upperBlock =
-              Ref<SceneObject>(&block);
-        });
+    SceneObject &o = Box(std::move(name), position, Vec3(2.0f), true, [&](SceneObject &a) {
+      a.AddComponent<StageBottomArea>().upperBlock = Ref<SceneObject>(&block);
+    });
     return *o.GetComponent<StageBottomArea>();
   }
 
   // The manager on an animator that walks Stage0 -> Stage1 -> ... one state per
   // "NextStage".
-  BladerollLevelManager &Manager(std::vector<StageBottomArea *> areas,
-                                 int blockCount) {
+  BladerollLevelManager &Manager(std::vector<StageBottomArea *> areas, int blockCount) {
     std::vector<SceneObject *> madeBlocks;
-    for (int i = 0; i < blockCount; ++i)
-      madeBlocks.push_back(
-          &Make("Block" + std::to_string(i), [](SceneObject &) {}));
+    for (int i = 0; i < blockCount; ++i) madeBlocks.push_back(&Make("Block" + std::to_string(i), [](SceneObject &) {}));
     SceneObject &o = Make("Stages", [&](SceneObject &m) {
       auto &animator = m.AddComponent<Animator>();
-      animator.parameters = {
-          {.name = "NextStage", .type = AnimatorParameterType::Trigger}};
+      animator.parameters = {{.name = "NextStage", .type = AnimatorParameterType::Trigger}};
       for (int i = 0; i <= 6; ++i) {
         AnimatorState state;
         state.name = "Stage" + std::to_string(i);
         animator.states.push_back(state);
         if (i > 0)
-          animator.transitions.push_back(
-              {.from = "Stage" + std::to_string(i - 1),
-               .to = "Stage" + std::to_string(i),
-               .conditions = {{.parameter = "NextStage"}}});
+          animator.transitions.push_back({.from = "Stage" + std::to_string(i - 1),
+                                          .to = "Stage" + std::to_string(i),
+                                          .conditions = {{.parameter = "NextStage"}}});
       }
       auto &manager = m.AddComponent<BladerollLevelManager>();
-      for (StageBottomArea *a : areas)
-        manager.stageBottomAreas.emplace_back(a);
-      for (SceneObject *b : madeBlocks)
-        manager.blocks.emplace_back(b);
+      for (StageBottomArea *a : areas) manager.stageBottomAreas.emplace_back(a);
+      for (SceneObject *b : madeBlocks) manager.blocks.emplace_back(b);
       manager.blockRemovalDelayAfterStageChange = kDelay;
     });
     return *o.GetComponent<BladerollLevelManager>();
   }
 
-  static const Animator &AnimatorOf(const BladerollLevelManager &m) {
-    return *m.Owner().GetComponent<Animator>();
-  }
+  static const Animator &AnimatorOf(const BladerollLevelManager &m) { return *m.Owner().GetComponent<Animator>(); }
 
   // A live ball without gravity at `position`, moving with `velocity`.
-  Pinball &LiveBall(std::string name, const Vec3 &position,
-                    const Vec3 &velocity = Vec3(0.0f)) {
+  Pinball &LiveBall(std::string name, const Vec3 &position, const Vec3 &velocity = Vec3(0.0f)) {
     Pinball &ball = Ball(std::move(name), position);
     ball.ActivateBall();
     ball.SetVelocity(velocity);
     return ball;
   }
 
-  int Frames(double seconds) const {
-    return static_cast<int>(seconds / Step()) + 1;
-  }
+  int Frames(double seconds) const { return static_cast<int>(seconds / Step()) + 1; }
   void Seconds(double seconds) { Steps(Frames(seconds)); }
 
-  bool Shown(const StageBottomArea &area) const {
-    return area.upperBlock.Get()->ActiveSelf();
-  }
+  bool Shown(const StageBottomArea &area) const { return area.upperBlock.Get()->ActiveSelf(); }
 
-  size_t BallCountLines(int count) {
-    return app.GetLog().Count(LogLevel::Info,
-                              "ballCount: " + std::to_string(count));
-  }
+  size_t BallCountLines(int count) { return app.GetLog().Count(LogLevel::Info, "ballCount: " + std::to_string(count)); }
 };
 
 TEST_F(StagesTest, TheAreaReportsWhenTheBallsLeftAliveAreAllInside) {
@@ -101,8 +82,7 @@ TEST_F(StagesTest, TheAreaReportsWhenTheBallsLeftAliveAreAllInside) {
     ++reports;
   });
   EXPECT_EQ(area.BallCount(), 3);
-  EXPECT_FALSE(Shown(area))
-      << "the upper block is hidden until the balls are collected";
+  EXPECT_FALSE(Shown(area)) << "the upper block is hidden until the balls are collected";
   Seconds(0.5);
   ASSERT_EQ(area.PinballsInside().size(), 2u);
   EXPECT_EQ(reports, 0);
@@ -137,12 +117,10 @@ TEST_F(StagesTest, ADuplicateMadeWhileTheBallsWaitMustEnterToo) {
   Pinball &other = LiveBall("B", {8, 0, 0});
   StageBottomArea &area = Area("Area", {0, 0, 0});
   int reports = 0;
-  Subscription watch =
-      area.OnCollectedAllBalls.Add([&](StageBottomArea *) { ++reports; });
+  Subscription watch = area.OnCollectedAllBalls.Add([&](StageBottomArea *) { ++reports; });
   Steps(2);
   other.SetVelocity({-20, 0, 0});
-  for (int i = 0; i < Frames(1.0) && area.PinballsInside().size() < 2; ++i)
-    Steps(1);
+  for (int i = 0; i < Frames(1.0) && area.PinballsInside().size() < 2; ++i) Steps(1);
   other.SetVelocity(Vec3(0.0f));
   ASSERT_EQ(reports, 1);
 
@@ -155,8 +133,7 @@ TEST_F(StagesTest, ADuplicateMadeWhileTheBallsWaitMustEnterToo) {
   EXPECT_EQ(area.BallCount(), 3);
   EXPECT_EQ(reports, 1);
   copy->SetVelocity({-20, -10, 0});
-  for (int i = 0; i < Frames(1.0) && reports == 1; ++i)
-    Steps(1);
+  for (int i = 0; i < Frames(1.0) && reports == 1; ++i) Steps(1);
   EXPECT_EQ(reports, 2) << "the copy entering completes the collection";
   watch.Dispose();
 }
@@ -169,8 +146,7 @@ TEST_F(StagesTest, ABallDestroyedInsideTheAreaNoLongerCountsAsInside) {
   Pinball &outside = LiveBall("B", {8, 0, 0});
   StageBottomArea &area = Area("Area", {0, 0, 0});
   int reports = 0;
-  Subscription watch =
-      area.OnCollectedAllBalls.Add([&](StageBottomArea *) { ++reports; });
+  Subscription watch = area.OnCollectedAllBalls.Add([&](StageBottomArea *) { ++reports; });
   Steps(2);
   inside.DestroyBall();
   Steps(2);
@@ -180,8 +156,7 @@ TEST_F(StagesTest, ABallDestroyedInsideTheAreaNoLongerCountsAsInside) {
   EXPECT_FALSE(Shown(area));
 
   outside.SetVelocity({-20, 0, 0});
-  for (int i = 0; i < Frames(1.0) && reports == 0; ++i)
-    Steps(1);
+  for (int i = 0; i < Frames(1.0) && reports == 0; ++i) Steps(1);
   EXPECT_EQ(reports, 1);
   watch.Dispose();
 }
@@ -190,8 +165,7 @@ TEST_F(StagesTest, AfterTheLevelEndsTheAreaShowsItsBlockButReportsNothing) {
   LiveBall("A", {0, 4, 0}, {0, -10, 0});
   StageBottomArea &area = Area("Area", {0, 0, 0});
   int reports = 0;
-  Subscription watch =
-      area.OnCollectedAllBalls.Add([&](StageBottomArea *) { ++reports; });
+  Subscription watch = area.OnCollectedAllBalls.Add([&](StageBottomArea *) { ++reports; });
   OrvMessageBus::Publish(OhcLevelEvents::OnFail());
   EXPECT_TRUE(area.LevelEnded());
   Seconds(0.5);
@@ -201,8 +175,7 @@ TEST_F(StagesTest, AfterTheLevelEndsTheAreaShowsItsBlockButReportsNothing) {
   watch.Dispose();
 }
 
-TEST_F(StagesTest,
-       EachAreaAdvancesTheLevelOnceAndEachStageChangeRemovesTheNextBlock) {
+TEST_F(StagesTest, EachAreaAdvancesTheLevelOnceAndEachStageChangeRemovesTheNextBlock) {
   Pinball &ball = LiveBall("A", {0, 4, 0});
   StageBottomArea &first = Area("First", {0, 0, 0});
   StageBottomArea &second = Area("Second", {0, -6, 0});
@@ -211,12 +184,10 @@ TEST_F(StagesTest,
   EXPECT_TRUE(AnimatorOf(manager).IsInState("Stage0"));
   StartLevel();
   Steps(1);
-  EXPECT_TRUE(AnimatorOf(manager).IsInState("Stage1"))
-      << "the start fires NextStage once";
+  EXPECT_TRUE(AnimatorOf(manager).IsInState("Stage1")) << "the start fires NextStage once";
 
   ball.SetVelocity({0, -10, 0});
-  for (int i = 0; i < Frames(1.0) && first.PinballsInside().empty(); ++i)
-    Steps(1);
+  for (int i = 0; i < Frames(1.0) && first.PinballsInside().empty(); ++i) Steps(1);
   ball.SetVelocity(Vec3(0.0f));
   Steps(1);
   EXPECT_TRUE(AnimatorOf(manager).IsInState("Stage2"));
@@ -231,13 +202,11 @@ TEST_F(StagesTest,
   // The first area fills again: it shows its block and reports, the manager no
   // longer listens.
   int reports = 0;
-  Subscription watch =
-      first.OnCollectedAllBalls.Add([&](StageBottomArea *) { ++reports; });
+  Subscription watch = first.OnCollectedAllBalls.Add([&](StageBottomArea *) { ++reports; });
   ball.SetVelocity({0, 10, 0});
   Seconds(0.5);
   ball.SetVelocity({0, -10, 0});
-  for (int i = 0; i < Frames(1.0) && first.PinballsInside().empty(); ++i)
-    Steps(1);
+  for (int i = 0; i < Frames(1.0) && first.PinballsInside().empty(); ++i) Steps(1);
   ball.SetVelocity(Vec3(0.0f));
   Seconds(kDelay + 0.1);
   EXPECT_EQ(reports, 1);
@@ -247,8 +216,7 @@ TEST_F(StagesTest,
   // The ball goes on to the second stage.
   ball.SetPosition({0, -3, 0});
   ball.SetVelocity({0, -10, 0});
-  for (int i = 0; i < Frames(1.0) && second.PinballsInside().empty(); ++i)
-    Steps(1);
+  for (int i = 0; i < Frames(1.0) && second.PinballsInside().empty(); ++i) Steps(1);
   Seconds(kDelay + 0.1);
   EXPECT_TRUE(AnimatorOf(manager).IsInState("Stage3"));
   EXPECT_TRUE(manager.blocks.empty());
@@ -265,16 +233,13 @@ TEST_F(StagesTest, TwoStageChangesWithinTheDelayRunTwoRemovals) {
   Steps(2);
   ASSERT_TRUE(AnimatorOf(manager).IsInState("Stage1"));
   ball.SetVelocity({30, 0, 0});
-  for (int i = 0; i < Frames(1.0) && second.PinballsInside().empty(); ++i)
-    Steps(1);
+  for (int i = 0; i < Frames(1.0) && second.PinballsInside().empty(); ++i) Steps(1);
   ball.SetVelocity(Vec3(0.0f));
   Steps(1);
-  ASSERT_TRUE(AnimatorOf(manager).IsInState("Stage2"))
-      << "each area fired the trigger";
+  ASSERT_TRUE(AnimatorOf(manager).IsInState("Stage2")) << "each area fired the trigger";
   EXPECT_EQ(manager.blocks.size(), 3u);
   Seconds(kDelay + 0.3);
-  EXPECT_EQ(manager.blocks.size(), 1u)
-      << "two routines, each took the list's first entry";
+  EXPECT_EQ(manager.blocks.size(), 1u) << "two routines, each took the list's first entry";
   EXPECT_EQ(app.FindObject("Block0"), nullptr);
   EXPECT_EQ(app.FindObject("Block1"), nullptr);
   EXPECT_NE(app.FindObject("Block2"), nullptr);
@@ -300,8 +265,7 @@ TEST_F(StagesTest, TheLastBallGoneWinsTheLevelOnceWithoutAnAreaCheck) {
   BladerollLevelManager &manager = Manager({&area}, 1);
   EventRecorder<OhcLevelEvents::OnSuccess> success(app);
   int reports = 0;
-  Subscription watch =
-      area.OnCollectedAllBalls.Add([&](StageBottomArea *) { ++reports; });
+  Subscription watch = area.OnCollectedAllBalls.Add([&](StageBottomArea *) { ++reports; });
   StartLevel();
   Steps(2);
   a.DestroyBall();
@@ -340,20 +304,15 @@ TEST_F(StagesTest, UnloadingARunningLevelDoesNotWinIt) {
 
 TEST_F(StagesTest, AManagerWithoutAnAnimatorSaysSoAndStillCountsBalls) {
   Pinball &ball = LiveBall("A", {8, 0, 0});
-  SceneObject &o = Make("Stages", [](SceneObject &m) {
-    m.AddComponent<BladerollLevelManager>();
-  });
+  SceneObject &o = Make("Stages", [](SceneObject &m) { m.AddComponent<BladerollLevelManager>(); });
   ball.DestroyBall();
   EventRecorder<OhcLevelEvents::OnSuccess> success(app);
   StartLevel();
   Steps(1);
-  EXPECT_EQ(app.GetLog().Count(
-                LogLevel::Error,
-                "A BladerollLevelManager needs an Animator on its object"),
-            1u);
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error, "A BladerollLevelManager needs an Animator on its object"), 1u);
   EXPECT_EQ(o.GetComponent<BladerollLevelManager>()->BallCount(), 0);
   EXPECT_EQ(success.Count(), 1u);
 }
 
-} // namespace
-} // namespace gameplay_test
+}  // namespace
+}  // namespace gameplay_test
