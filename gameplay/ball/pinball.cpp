@@ -169,6 +169,8 @@ Pinball* Pinball::Duplicate() {
   copy.SetName(Owner().Name());
   Pinball* ball = copy.GetComponent<Pinball>();
   if (!ball) return nullptr;
+  // The copy hears no more of a level that is already decided: it must not announce its end.
+  ball->willEmitOnDestroyedEvent = willEmitOnDestroyedEvent;
   ball->ActivateBall();
   ball->AddVelocity(Velocity());
   collisionTimer = collisionIgnoreTime;

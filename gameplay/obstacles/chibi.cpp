@@ -10,13 +10,19 @@
 void Chibi::Awake() {
   chibiAnimator = Owner().GetComponent<engine::Animator>();
   if (!chibiAnimator) App().GetLog().Error("A Chibi needs an Animator on its object", this);
+  disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnSuccess>().Subscribe(
+      [this](const OhcLevelEvents::OnSuccess&) { levelEnded = true; }));
+  disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnFail>().Subscribe(
+      [this](const OhcLevelEvents::OnFail&) { levelEnded = true; }));
 }
 
 void Chibi::Die() {
   if (engine::Animator* animator = chibiAnimator.Get()) animator->SetTrigger(dieHash);
 }
 
-void Chibi::OnDied() { OrvMessageBus::Publish(OhcLevelEvents::OnFail()); }
+void Chibi::OnDied() {
+  if (!levelEnded) OrvMessageBus::Publish(OhcLevelEvents::OnFail());
+}
 
 void ChibiKiller::Awake() {
   if (engine::SceneObject* character = App().FindWithTag(Chibi::kTag)) bill = character->GetComponent<Chibi>();

@@ -19,6 +19,7 @@ class Chibi : public engine::Component {
   void Die();
 
   void Awake() override;
+  void OnDestroy() override { disposables.Dispose(); }
 
   template <class B>
   static void Reflect(B& t) {
@@ -30,6 +31,9 @@ class Chibi : public engine::Component {
   void OnDied();
 
   engine::Ref<engine::Animator> chibiAnimator;
+  // A level won while the character was dying stays won.
+  bool levelEnded = false;
+  engine::SubscriptionBag disposables;
   int dieHash = engine::Animator::StringToHash("Die");
 };
 

@@ -258,6 +258,21 @@ TEST_F(ChibiTest, AHitTargetPlaysTheDieAnimationWhoseEndFailsTheLevelOnce) {
   EXPECT_EQ(fail.Count(), 1u);
 }
 
+TEST_F(ChibiTest, ALevelWonWhileTheCharacterDiesStaysWon) {
+  EventRecorder<OhcLevelEvents::OnFail> fail(app);
+  Chibi& chibi = Character();
+  ParticleSystem* effect = nullptr;
+  ChibiKiller& killer = Killer(effect);
+  MovingBall({0, 2.0f, 0}, {0, -10, 0});
+  for (int i = 0; i < 120 && !killer.KilledBill(); ++i) Steps(1);
+  ASSERT_TRUE(killer.KilledBill());
+  // The last stone breaks, or the last ball is cut, before the animation is over.
+  OrvMessageBus::Publish(OhcLevelEvents::OnSuccess());
+  Steps(static_cast<int>(kDieLength / Step()) + 10);
+  EXPECT_TRUE(chibi.Owner().GetComponent<Animator>()->IsInState("Die"));
+  EXPECT_EQ(fail.Count(), 0u);
+}
+
 TEST_F(ObstaclesTest, ConstantRotationTurnsTwiceASecondAboutTheObjectsOwnYAxis) {
   const Quat placed = Euler(30, 0, 20);
   SceneObject& o = Make("Spinner", [&](SceneObject& s) {

@@ -352,17 +352,22 @@ TEST_P(BallDestructionTest, EachBallAnnouncesItsDestructionOnceWhileTheLevelRuns
   if (c.end == LevelEnd::Success) OrvMessageBus::Publish(OhcLevelEvents::OnSuccess());
   if (c.end == LevelEnd::Fail) OrvMessageBus::Publish(OhcLevelEvents::OnFail());
   EXPECT_EQ(a.WillEmitOnDestroyedEvent(), c.end == LevelEnd::Running);
+  // A copy made once the level is decided is as quiet as its source.
+  Pinball* copy = a.Duplicate();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->WillEmitOnDestroyedEvent(), c.end == LevelEnd::Running);
 
   if (c.unloadScene) {
     app.Scenes().UnloadScene(scene);
   } else {
     a.DestroyBall();
     b.DestroyBall();
+    copy->DestroyBall();
   }
   EXPECT_EQ(destroyed.Count(), 0u) << "destruction waits for the end of the frame";
   Steps(1);
   EXPECT_EQ(app.FindWithTag(Pinball::kTag), nullptr);
-  const size_t expected = c.end == LevelEnd::Running ? 2u : 0u;
+  const size_t expected = c.end == LevelEnd::Running ? 3u : 0u;
   EXPECT_EQ(destroyed.Count(), expected);
 
   // Their subscriptions went with them.
