@@ -24,14 +24,16 @@ struct LevelCase {
   std::string outcome;  // the outcome event the trace must show first
 };
 
-std::string FirstOutcome(const std::string& traceFile) {
+// The outcome events of the run, in order.
+std::vector<std::string> Outcomes(const std::string& traceFile) {
+  std::vector<std::string> outcomes;
   std::ifstream in(traceFile);
   for (std::string line; std::getline(in, line);) {
     const auto j = nlohmann::json::parse(line);
     const std::string e = j["event"];
-    if (e == "OhcLevelEvents.OnSuccess" || e == "OhcLevelEvents.OnFail") return e;
+    if (e == "OhcLevelEvents.OnSuccess" || e == "OhcLevelEvents.OnFail") outcomes.push_back(e);
   }
-  return "none";
+  return outcomes;
 }
 
 class ShippedLevelTest : public ::testing::TestWithParam<LevelCase> {};
@@ -43,11 +45,15 @@ TEST_P(ShippedLevelTest, PlaysToItsOutcome) {
   engine::OpenSqlitePrefs(prefs)->SetString(
       "LevelInfo", "{\"CurrentLevelIndex\":" + std::to_string(c.number) + ",\"FakeLevelIndex\":0}");
   std::ostringstream out, err;
-  const app::Options o = app::ParseOptions({"--headless", "--seconds", "40", "--levels", "1", "--assets",
-                                            PINBALL_ASSET_DIR, "--prefs", prefs, "--trace", trace, "--input",
+  // No outcome limit: whatever happens on the table after the outcome must not overturn it.
+  const app::Options o = app::ParseOptions({"--headless", "--seconds", "40", "--assets", PINBALL_ASSET_DIR, "--prefs",
+                                            prefs, "--trace", trace, "--input",
                                             std::string(PINBALL_TEST_FIXTURES) + "/levels/" + c.script});
   ASSERT_EQ(app::RunGame(o, out, err), 0) << err.str();
-  EXPECT_EQ(FirstOutcome(trace), c.outcome) << out.str();
+  const std::vector<std::string> outcomes = Outcomes(trace);
+  ASSERT_FALSE(outcomes.empty()) << out.str();
+  EXPECT_EQ(outcomes.front(), c.outcome) << out.str();
+  for (const std::string& later : outcomes) EXPECT_EQ(later, c.outcome) << "a decided level changed its outcome";
   EXPECT_NE(out.str().find("level " + c.level + ":"), std::string::npos) << out.str();
 }
 
@@ -71,7 +77,19 @@ const std::vector<LevelCase> kCases = {
     LevelCase{"Level8", 8, "Level8.win.txt", "OhcLevelEvents.OnSuccess"},
     LevelCase{"Level8", 8, "start_only.txt", "OhcLevelEvents.OnFail"},
     LevelCase{"Level9", 9, "Level9.win.txt", "OhcLevelEvents.OnSuccess"},
-    LevelCase{"Level9", 9, "start_only.txt", "OhcLevelEvents.OnFail"}};
+    LevelCase{"Level9", 9, "start_only.txt", "OhcLevelEvents.OnFail"},
+    LevelCase{"Level10", 10, "Level10.win.txt", "OhcLevelEvents.OnSuccess"},
+    LevelCase{"Level10", 10, "start_only.txt", "OhcLevelEvents.OnFail"},
+    LevelCase{"Level11", 11, "Level11.win.txt", "OhcLevelEvents.OnSuccess"},
+    LevelCase{"Level11", 11, "start_only.txt", "OhcLevelEvents.OnFail"},
+    LevelCase{"Level12", 12, "Level12.win.txt", "OhcLevelEvents.OnSuccess"},
+    LevelCase{"Level12", 12, "start_only.txt", "OhcLevelEvents.OnFail"},
+    LevelCase{"Level13", 13, "Level13.win.txt", "OhcLevelEvents.OnSuccess"},
+    LevelCase{"Level13", 13, "start_only.txt", "OhcLevelEvents.OnFail"},
+    LevelCase{"Level14", 14, "Level14.win.txt", "OhcLevelEvents.OnSuccess"},
+    LevelCase{"Level14", 14, "start_only.txt", "OhcLevelEvents.OnFail"},
+    LevelCase{"Level15", 15, "Level15.win.txt", "OhcLevelEvents.OnSuccess"},
+    LevelCase{"Level15", 15, "start_only.txt", "OhcLevelEvents.OnFail"}};
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::ValuesIn(kCases), [](const auto& info) {
   return info.param.level + (info.param.outcome == "OhcLevelEvents.OnSuccess" ? "_Won" : "_Lost");
@@ -98,5 +116,47 @@ TEST(ShippedLevels, AreNumberedInBuildOrderAndEachIsPlayed) {
     EXPECT_EQ(lost, 1) << name;
   }
 }
+
+// The character level stays won for the rest of the run: balls that drain after the win land on
+// the gate that closes over the killer target, and a character already falling when the last
+// stone breaks gets up and cheers instead of failing the won level.
+struct StaysWonCase {
+  std::string script;
+  bool characterHitFirst;  // a ball drops past the killer target before the last stone breaks
+};
+
+class CharacterLevelTest : public ::testing::TestWithParam<StaysWonCase> {};
+
+TEST_P(CharacterLevelTest, StaysWonForTheRestOfTheRun) {
+  const StaysWonCase& c = GetParam();
+  testing_support::TempDir dir;
+  const std::string prefs = dir.File("prefs.sqlite"), trace = dir.File("trace.jsonl");
+  engine::OpenSqlitePrefs(prefs)->SetString("LevelInfo", "{\"CurrentLevelIndex\":12,\"FakeLevelIndex\":0}");
+  std::ostringstream out, err;
+  // No outcome limit: the run goes on for 15 s after the script's last tap.
+  const app::Options o =
+      app::ParseOptions({"--headless", "--seconds", "40", "--assets", PINBALL_ASSET_DIR, "--prefs", prefs, "--trace",
+                         trace, "--input", std::string(PINBALL_TEST_FIXTURES) + "/levels/" + c.script});
+  ASSERT_EQ(app::RunGame(o, out, err), 0) << err.str();
+
+  int successes = 0, fails = 0, destroyedBeforeWin = 0;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    const std::string e = nlohmann::json::parse(line)["event"];
+    if (e == "OhcLevelEvents.OnSuccess") ++successes;
+    if (e == "OhcLevelEvents.OnFail") ++fails;
+    if (e == "OnBallDestroyed" && successes == 0) ++destroyedBeforeWin;
+  }
+  EXPECT_EQ(successes, 1) << out.str();
+  EXPECT_EQ(fails, 0) << out.str();
+  if (c.characterHitFirst) {
+    EXPECT_GT(destroyedBeforeWin, 0) << "the script no longer drops a ball before the win";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Level12, CharacterLevelTest,
+                         ::testing::Values(StaysWonCase{"Level12.win.txt", false},
+                                           StaysWonCase{"Level12.late_win.txt", true}),
+                         [](const auto& info) { return info.param.characterHitFirst ? "HitFirst" : "Clean"; });
 
 }  // namespace
