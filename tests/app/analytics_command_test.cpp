@@ -16,6 +16,7 @@
 #include "engine/platform/prefs_store.h"
 #include "services/analytics/sqlite_analytics_sdk.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ struct Counts {
 // Completes and fails per progression name, from a trace: an outcome belongs to the level
 // the progress record names (FakeLevelIndex), which moves on with each OnLoadNext.
 void CountOutcomes(const std::string& traceFile, int fakeLevelIndex, std::map<std::string, Counts>& counts) {
-  std::ifstream in(traceFile);
-  for (std::string line; std::getline(in, line);) {
-    const std::string e = nlohmann::json::parse(line)["event"];
+  for (const nlohmann::json& line : testing_support::ReadTrace(traceFile)) {
+    const std::string e = line["event"];
     if (e == "OhcLevelEvents.OnLoadNext") ++fakeLevelIndex;
     if (e == "OhcLevelEvents.OnSuccess") ++counts["Level-" + std::to_string(fakeLevelIndex)].completes;
     if (e == "OhcLevelEvents.OnFail") ++counts["Level-" + std::to_string(fakeLevelIndex)].fails;

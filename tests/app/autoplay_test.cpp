@@ -14,6 +14,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ struct Published {
 // The level events of a trace (game events are left out).
 std::vector<Published> LevelEvents(const std::string& traceFile) {
   std::vector<Published> out;
-  std::ifstream in(traceFile);
-  for (std::string line; std::getline(in, line);) {
-    const auto j = nlohmann::json::parse(line);
+  for (const nlohmann::json& j : testing_support::ReadTrace(traceFile)) {
     const std::string e = j["event"];
     constexpr std::string_view kPrefix = "OhcLevelEvents.";
     if (e.rfind(kPrefix, 0) != 0) continue;

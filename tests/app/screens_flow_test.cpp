@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "engine/platform/prefs_store.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ struct Published {
 
 std::vector<Published> LevelEvents(const std::string& traceFile) {
   std::vector<Published> out;
-  std::ifstream in(traceFile);
-  for (std::string line; std::getline(in, line);) {
-    const auto j = nlohmann::json::parse(line);
+  for (const nlohmann::json& j : testing_support::ReadTrace(traceFile)) {
     const std::string e = j["event"];
     if (e.rfind("OhcLevelEvents.", 0) != 0) continue;
     out.push_back({e.substr(15), j.contains("LevelScene") ? j["LevelScene"]["Name"].get<std::string>() : "",

@@ -5,15 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/game.h"
 #include "app/options.h"
 #include "engine/platform/prefs_store.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace.h"
 
 namespace {
 
@@ -24,37 +24,48 @@ struct LevelCase {
   std::string outcome;  // the outcome event the trace must show first
 };
 
-// The outcome events of the run, in order.
-std::vector<std::string> Outcomes(const std::string& traceFile) {
-  std::vector<std::string> outcomes;
-  std::ifstream in(traceFile);
-  for (std::string line; std::getline(in, line);) {
-    const auto j = nlohmann::json::parse(line);
-    const std::string e = j["event"];
-    if (e == "OhcLevelEvents.OnSuccess" || e == "OhcLevelEvents.OnFail") outcomes.push_back(e);
-  }
-  return outcomes;
+// One level of the build played headless for 40 s from a fresh progress file, with no outcome
+// limit: whatever happens on the table after the outcome is in the trace too.
+struct PlayedLevel {
+  int exitCode = -1;
+  std::string out, err;
+  std::vector<nlohmann::json> trace;
+};
+
+PlayedLevel Play(int number, const std::string& script) {
+  testing_support::TempDir dir;
+  const std::string prefs = dir.File("prefs.sqlite"), trace = dir.File("trace.jsonl");
+  engine::OpenSqlitePrefs(prefs)->SetString(
+      "LevelInfo", "{\"CurrentLevelIndex\":" + std::to_string(number) + ",\"FakeLevelIndex\":0}");
+  std::ostringstream out, err;
+  const app::Options o =
+      app::ParseOptions({"--headless", "--seconds", "40", "--assets", PINBALL_ASSET_DIR, "--prefs", prefs, "--trace",
+                         trace, "--input", std::string(PINBALL_TEST_FIXTURES) + "/levels/" + script});
+  PlayedLevel played;
+  played.exitCode = app::RunGame(o, out, err);
+  played.out = out.str();
+  played.err = err.str();
+  played.trace = testing_support::ReadTrace(trace);
+  return played;
+}
+
+bool IsOutcome(const std::string& event) {
+  return event == "OhcLevelEvents.OnSuccess" || event == "OhcLevelEvents.OnFail";
 }
 
 class ShippedLevelTest : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(ShippedLevelTest, PlaysToItsOutcome) {
   const LevelCase& c = GetParam();
-  testing_support::TempDir dir;
-  const std::string prefs = dir.File("prefs.sqlite"), trace = dir.File("trace.jsonl");
-  engine::OpenSqlitePrefs(prefs)->SetString(
-      "LevelInfo", "{\"CurrentLevelIndex\":" + std::to_string(c.number) + ",\"FakeLevelIndex\":0}");
-  std::ostringstream out, err;
-  // No outcome limit: whatever happens on the table after the outcome must not overturn it.
-  const app::Options o = app::ParseOptions({"--headless", "--seconds", "40", "--assets", PINBALL_ASSET_DIR, "--prefs",
-                                            prefs, "--trace", trace, "--input",
-                                            std::string(PINBALL_TEST_FIXTURES) + "/levels/" + c.script});
-  ASSERT_EQ(app::RunGame(o, out, err), 0) << err.str();
-  const std::vector<std::string> outcomes = Outcomes(trace);
-  ASSERT_FALSE(outcomes.empty()) << out.str();
-  EXPECT_EQ(outcomes.front(), c.outcome) << out.str();
+  const PlayedLevel played = Play(c.number, c.script);
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  std::vector<std::string> outcomes;
+  for (const nlohmann::json& line : played.trace)
+    if (IsOutcome(line["event"])) outcomes.push_back(line["event"]);
+  ASSERT_FALSE(outcomes.empty()) << played.out;
+  EXPECT_EQ(outcomes.front(), c.outcome) << played.out;
   for (const std::string& later : outcomes) EXPECT_EQ(later, c.outcome) << "a decided level changed its outcome";
-  EXPECT_NE(out.str().find("level " + c.level + ":"), std::string::npos) << out.str();
+  EXPECT_NE(played.out.find("level " + c.level + ":"), std::string::npos) << played.out;
 }
 
 const std::vector<LevelCase> kCases = {
@@ -129,26 +140,19 @@ class CharacterLevelTest : public ::testing::TestWithParam<StaysWonCase> {};
 
 TEST_P(CharacterLevelTest, StaysWonForTheRestOfTheRun) {
   const StaysWonCase& c = GetParam();
-  testing_support::TempDir dir;
-  const std::string prefs = dir.File("prefs.sqlite"), trace = dir.File("trace.jsonl");
-  engine::OpenSqlitePrefs(prefs)->SetString("LevelInfo", "{\"CurrentLevelIndex\":12,\"FakeLevelIndex\":0}");
-  std::ostringstream out, err;
-  // No outcome limit: the run goes on for 15 s after the script's last tap.
-  const app::Options o =
-      app::ParseOptions({"--headless", "--seconds", "40", "--assets", PINBALL_ASSET_DIR, "--prefs", prefs, "--trace",
-                         trace, "--input", std::string(PINBALL_TEST_FIXTURES) + "/levels/" + c.script});
-  ASSERT_EQ(app::RunGame(o, out, err), 0) << err.str();
+  // The run goes on for 15 s after the script's last tap.
+  const PlayedLevel played = Play(12, c.script);
+  ASSERT_EQ(played.exitCode, 0) << played.err;
 
   int successes = 0, fails = 0, destroyedBeforeWin = 0;
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    const std::string e = nlohmann::json::parse(line)["event"];
+  for (const nlohmann::json& line : played.trace) {
+    const std::string e = line["event"];
     if (e == "OhcLevelEvents.OnSuccess") ++successes;
     if (e == "OhcLevelEvents.OnFail") ++fails;
     if (e == "OnBallDestroyed" && successes == 0) ++destroyedBeforeWin;
   }
-  EXPECT_EQ(successes, 1) << out.str();
-  EXPECT_EQ(fails, 0) << out.str();
+  EXPECT_EQ(successes, 1) << played.out;
+  EXPECT_EQ(fails, 0) << played.out;
   if (c.characterHitFirst) {
     EXPECT_GT(destroyedBeforeWin, 0) << "the script no longer drops a ball before the win";
   }
