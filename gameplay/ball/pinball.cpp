@@ -11,6 +11,7 @@
 #include "gameplay/cutting/cut_rotations.h"
 #include "gameplay/cutting/half_ball.h"
 #include "gameplay/events/game_events.h"
+#include "gameplay/events/level_decided.h"
 #include "level/events/ohc_level_events.h"
 
 using engine::Vec3;
@@ -35,10 +36,7 @@ void Pinball::Awake() {
   if (activateOnStart)
     disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnStart>().Subscribe(
         [this](const OhcLevelEvents::OnStart&) { ActivateBall(); }));
-  disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnSuccess>().Subscribe(
-      [this](const OhcLevelEvents::OnSuccess&) { willEmitOnDestroyedEvent = false; }));
-  disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnFail>().Subscribe(
-      [this](const OhcLevelEvents::OnFail&) { willEmitOnDestroyedEvent = false; }));
+  OnLevelDecided(disposables, [this] { willEmitOnDestroyedEvent = false; });
 }
 
 void Pinball::CalculateFullRotationDistance() { fullRotationDistance = radius * static_cast<float>(M_PI) * 2.0f; }

@@ -4,16 +4,14 @@
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/particle_system.h"
+#include "gameplay/events/level_decided.h"
 #include "gameplay/outcome/ball_sensors.h"
 #include "level/events/ohc_level_events.h"
 
 void Chibi::Awake() {
   chibiAnimator = Owner().GetComponent<engine::Animator>();
   if (!chibiAnimator) App().GetLog().Error("A Chibi needs an Animator on its object", this);
-  disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnSuccess>().Subscribe(
-      [this](const OhcLevelEvents::OnSuccess&) { levelEnded = true; }));
-  disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnFail>().Subscribe(
-      [this](const OhcLevelEvents::OnFail&) { levelEnded = true; }));
+  OnLevelDecided(disposables, [this] { levelEnded = true; });
 }
 
 void Chibi::Die() {

@@ -5,16 +5,14 @@
 #include "engine/ui/text_label.h"
 #include "gameplay/ball/pinball.h"
 #include "gameplay/events/game_events.h"
+#include "gameplay/events/level_decided.h"
 #include "level/events/ohc_level_events.h"
 
 void BallCounter::Awake() {
   disposables.Add(OrvMessageBus::OnEvent<OnBallCreated>().Subscribe([this](const OnBallCreated&) { Increase(); }));
   disposables.Add(OrvMessageBus::OnEvent<OnBallDestroyed>().Subscribe([this](const OnBallDestroyed&) { Decrease(); }));
   disposables.Add(OrvMessageBus::OnEvent<OnBallCaptured>().Subscribe([this](const OnBallCaptured&) { Decrease(); }));
-  disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnSuccess>().Subscribe(
-      [this](const OhcLevelEvents::OnSuccess&) { levelEnded = true; }));
-  disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnFail>().Subscribe(
-      [this](const OhcLevelEvents::OnFail&) { levelEnded = true; }));
+  OnLevelDecided(disposables, [this] { levelEnded = true; });
 }
 
 void BallCounter::Start() {

@@ -14,24 +14,24 @@ void BladerollLevelManager::Awake() {
   levelManagerAnimator = Owner().GetComponent<engine::Animator>();
   if (!levelManagerAnimator) App().GetLog().Error("A BladerollLevelManager needs an Animator on its object", this);
   ballCount = static_cast<int>(App().FindObjectsWithTag(Pinball::kTag).size());
-  disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnStart>().Subscribe([this](const OhcLevelEvents::OnStart &) {
-    if (engine::Animator *animator = levelManagerAnimator.Get()) animator->SetTrigger(nextStageHash);
+  disposables.Add(OrvMessageBus::OnEvent<OhcLevelEvents::OnStart>().Subscribe([this](const OhcLevelEvents::OnStart&) {
+    if (engine::Animator* animator = levelManagerAnimator.Get()) animator->SetTrigger(nextStageHash);
   }));
   disposables.Add(
-      OrvMessageBus::OnEvent<OnBallDestroyed>().Subscribe([this](const OnBallDestroyed &) { DecreaseBallCount(); }));
+      OrvMessageBus::OnEvent<OnBallDestroyed>().Subscribe([this](const OnBallDestroyed&) { DecreaseBallCount(); }));
   disposables.Add(
-      OrvMessageBus::OnEvent<OnBallCreated>().Subscribe([this](const OnBallCreated &) { IncreaseBallCount(); }));
+      OrvMessageBus::OnEvent<OnBallCreated>().Subscribe([this](const OnBallCreated&) { IncreaseBallCount(); }));
   areaListeners.reserve(stageBottomAreas.size());
-  for (const auto &area : stageBottomAreas) {
-    StageBottomArea *a = area.Get();
-    areaListeners.push_back(a ? a->OnCollectedAllBalls.Add([this](StageBottomArea *s) { GoToNextStage(s); })
+  for (const auto& area : stageBottomAreas) {
+    StageBottomArea* a = area.Get();
+    areaListeners.push_back(a ? a->OnCollectedAllBalls.Add([this](StageBottomArea* s) { GoToNextStage(s); })
                               : engine::Subscription());
   }
 }
 
 void BladerollLevelManager::OnDestroy() {
   disposables.Dispose();
-  for (engine::Subscription &listener : areaListeners) listener.Dispose();
+  for (engine::Subscription& listener : areaListeners) listener.Dispose();
 }
 
 bool BladerollLevelManager::IsLeaving() const { return Owner().IsDestroyRequested(); }
@@ -42,8 +42,7 @@ void BladerollLevelManager::IncreaseBallCount() {
 }
 
 void BladerollLevelManager::DecreaseBallCount() {
-  // Balls that go with the level (restart, next level) are no balls the player
-  // got rid of.
+  // Balls that go with the level (restart, next level) are no balls the player got rid of.
   if (levelEnded || IsLeaving()) return;
   SetBallCount(ballCount - 1);
 }
@@ -57,17 +56,17 @@ void BladerollLevelManager::SetBallCount(int value) {
   }
 }
 
-void BladerollLevelManager::GoToNextStage(StageBottomArea *stageBottomArea) {
+void BladerollLevelManager::GoToNextStage(StageBottomArea* stageBottomArea) {
   // Each area advances the level at most once.
   for (size_t i = 0; i < stageBottomAreas.size(); ++i)
     if (stageBottomAreas[i].Get() == stageBottomArea) areaListeners[i].Dispose();
-  if (engine::Animator *animator = levelManagerAnimator.Get()) animator->SetTrigger(nextStageHash);
+  if (engine::Animator* animator = levelManagerAnimator.Get()) animator->SetTrigger(nextStageHash);
   StartRoutine(BlockRemovalRoutine());
 }
 
 engine::Routine BladerollLevelManager::BlockRemovalRoutine() {
   co_await engine::WaitSeconds(blockRemovalDelayAfterStageChange);
   if (blocks.empty()) co_return;
-  if (engine::SceneObject *block = blocks.front().Get()) block->Destroy();
+  if (engine::SceneObject* block = blocks.front().Get()) block->Destroy();
   blocks.erase(blocks.begin());
 }

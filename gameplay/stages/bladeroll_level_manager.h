@@ -1,8 +1,7 @@
 #pragma once
-// Runs a multi-stage level: advances the level's animation each time a stage's
-// bottom area holds every ball, removes the next block a little later, and wins
-// the level once no ball is left (in such a level every ball has to be cut or
-// destroyed).
+// Runs a multi-stage level: advances the level's animation each time a stage's bottom area holds
+// every ball, removes the next block a little later, and wins the level once no ball is left (in
+// such a level every ball has to be cut or destroyed).
 
 #include <vector>
 
@@ -27,7 +26,7 @@ class BladerollLevelManager : public engine::Component {
   void OnDestroy() override;
 
   template <class B>
-  static void Reflect(B &t) {
+  static void Reflect(B& t) {
     t.Field("stageBottomAreas", &BladerollLevelManager::stageBottomAreas)
         .Field("blocks", &BladerollLevelManager::blocks)
         .Field("blockRemovalDelayAfterStageChange", &BladerollLevelManager::blockRemovalDelayAfterStageChange);
@@ -37,10 +36,9 @@ class BladerollLevelManager : public engine::Component {
   void SetBallCount(int value);
   void IncreaseBallCount();
   void DecreaseBallCount();
-  void GoToNextStage(StageBottomArea *stageBottomArea);
+  void GoToNextStage(StageBottomArea* stageBottomArea);
   engine::Routine BlockRemovalRoutine();
-  // Ball events that come from the level being torn down (a restart, the next
-  // level).
+  // Ball events that come from the level being torn down (a restart, the next level).
   bool IsLeaving() const;
 
   engine::Ref<engine::Animator> levelManagerAnimator;
@@ -48,7 +46,6 @@ class BladerollLevelManager : public engine::Component {
   engine::SubscriptionBag disposables;
   int ballCount = 0;
   int nextStageHash = engine::Animator::StringToHash("NextStage");
-  // One listener per entry of stageBottomAreas; an area's goes once it has
-  // advanced the level.
+  // One listener per entry of stageBottomAreas; an area's goes once it has advanced the level.
   std::vector<engine::Subscription> areaListeners;
 };

@@ -1,7 +1,6 @@
 #pragma once
-// The trigger at the bottom of one stage of a multi-stage table: it keeps the
-// balls lying in it and reports when every live ball of the level has gathered
-// there.
+// The trigger at the bottom of one stage of a multi-stage table: it keeps the balls lying in it and
+// reports when every live ball of the level has gathered there.
 
 #include <vector>
 
@@ -17,23 +16,21 @@ class StageBottomArea : public engine::Component {
   // Shown once the area has collected all balls, so that none can fly back up.
   engine::Ref<engine::SceneObject> upperBlock;
 
-  // Raised with the area itself each time its check passes while the level
-  // runs.
-  engine::Signal<StageBottomArea *> OnCollectedAllBalls;
+  // Raised with the area itself each time its check passes while the level runs.
+  engine::Signal<StageBottomArea*> OnCollectedAllBalls;
 
   int BallCount() const { return ballCount; }
   bool LevelEnded() const { return levelEnded; }
-  // The balls inside, in order of entry (a ball destroyed inside is dropped at
-  // the next check).
-  std::vector<Pinball *> PinballsInside() const;
+  // The balls inside, in order of entry (a ball destroyed inside is dropped at the next check).
+  std::vector<Pinball*> PinballsInside() const;
 
   void Awake() override;
   void OnDestroy() override { disposables.Dispose(); }
-  void OnTriggerEnter(engine::Collider &other) override;
-  void OnTriggerExit(engine::Collider &other) override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
 
   template <class B>
-  static void Reflect(B &t) {
+  static void Reflect(B& t) {
     t.Field("upperBlock", &StageBottomArea::upperBlock);
   }
 

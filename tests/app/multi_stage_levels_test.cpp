@@ -35,33 +35,32 @@ struct StageLevel {
 class MultiStageLevelTest : public ::testing::TestWithParam<StageLevel> {
  protected:
   MultiStageLevelTest() {
-    app::RegisterGameTypes(TypeRegistry::Of(application));
-    UseAssetFolder(application, PINBALL_ASSET_DIR);
+    app::RegisterGameTypes(TypeRegistry::Of(game));
+    UseAssetFolder(game, PINBALL_ASSET_DIR);
   }
 
-  Application application{testing_support::QuietOptions()};
-  Application& app = application;
+  Application game{testing_support::QuietOptions()};
 };
 
 TEST_P(MultiStageLevelTest, LeftAloneTheBallsGoDownStageByStageToTheCharacter) {
   const StageLevel& level = GetParam();
-  app.Scenes().LoadScene(level.name);
-  app.RunFrames(2);
-  const std::vector<BladerollLevelManager*> managers = app.FindObjectsOfType<BladerollLevelManager>();
+  game.Scenes().LoadScene(level.name);
+  game.RunFrames(2);
+  const std::vector<BladerollLevelManager*> managers = game.FindObjectsOfType<BladerollLevelManager>();
   ASSERT_EQ(managers.size(), 1u);
   BladerollLevelManager& manager = *managers[0];
   const Animator& animator = *manager.Owner().GetComponent<Animator>();
   ASSERT_EQ(manager.blocks.size(), static_cast<size_t>(level.stages - 1));
-  testing_support::EventRecorder<OhcLevelEvents::OnFail> fail(app);
-  testing_support::EventRecorder<OhcLevelEvents::OnSuccess> success(app);
+  testing_support::EventRecorder<OhcLevelEvents::OnFail> fail(game);
+  testing_support::EventRecorder<OhcLevelEvents::OnSuccess> success(game);
 
   OrvMessageBus::Publish(OhcLevelEvents::OnStart());
   std::vector<std::string> states;
   std::vector<double> stageStarts, blockRemovals;
   size_t blocks = manager.blocks.size();
   for (int frame = 0; frame < 60 * 60 && fail.Count() == 0; ++frame) {
-    app.Frame(1.0 / 60.0);
-    const double now = app.GetTime().time;
+    game.Frame(1.0 / 60.0);
+    const double now = game.GetTime().time;
     if (states.empty() || states.back() != animator.CurrentStateName()) {
       states.push_back(animator.CurrentStateName());
       stageStarts.push_back(now);
@@ -83,10 +82,10 @@ TEST_P(MultiStageLevelTest, LeftAloneTheBallsGoDownStageByStageToTheCharacter) {
     EXPECT_NEAR(blockRemovals[i] - stageStarts[i + 1], manager.blockRemovalDelayAfterStageChange, 0.05);
 
   const float lastStageTop = -kStageHeight * static_cast<float>(level.stages - 1) + kStageHeight / 2;
-  const Camera* camera = Camera::Main(app);
+  const Camera* camera = Camera::Main(game);
   ASSERT_NE(camera, nullptr);
   EXPECT_LT(camera->GetTransform().Position().y, lastStageTop);
-  const std::vector<SceneObject*> balls = app.FindObjectsWithTag(Pinball::kTag);
+  const std::vector<SceneObject*> balls = game.FindObjectsWithTag(Pinball::kTag);
   EXPECT_EQ(balls.size(), static_cast<size_t>(level.balls));
   for (const SceneObject* ball : balls) EXPECT_LT(ball->GetTransform().Position().y, lastStageTop) << ball->Name();
   EXPECT_EQ(manager.BallCount(), level.balls);
