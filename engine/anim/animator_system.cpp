@@ -6,7 +6,7 @@
 
 namespace engine {
 
-AnimatorSystem::AnimatorSystem(Application& app) : app_(&app) { app.AddSystem(*this); }
+AnimatorSystem::AnimatorSystem(Application& app) : app_(&app) { app.AddSystem(*this, SystemOrder::Animators); }
 
 AnimatorSystem::~AnimatorSystem() { app_->RemoveSystem(*this); }
 

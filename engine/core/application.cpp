@@ -50,7 +50,21 @@ Application& Application::Current() {
 
 Application* Application::CurrentOrNull() { return CurrentSlot(); }
 
-void Application::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Application::AddSystem(EngineSystem& system, SystemOrder order) {
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
+                             [](SystemOrder o, const SystemEntry& e) { return o < e.order; });
+  systems_.insert(at, SystemEntry{&system, order});
+}
+
+template <class Fn>
+void Application::ForEachSystem(Fn&& fn) {
+  phaseSystems_.assign(systems_.begin(), systems_.end());
+  for (const SystemEntry& e : phaseSystems_) fn(*e.system);
+}
+
+void Application::RemoveSystem(EngineSystem& system) {
+  std::erase_if(systems_, [&](const SystemEntry& e) { return e.system == &system; });
+}
 
 const ComponentType* Application::FindComponentType(std::type_index type) const {
   auto it = componentTypes_.find(type);
@@ -103,8 +117,9 @@ void Application::Frame(double dt) {
   time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
   time_.time += time_.deltaTime;
 
-  // Systems made during a hook join from the next one on.
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+  // Each phase calls the systems there were when it began: one made during a phase joins from
+  // the next phase on, in its place of the order.
+  ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
   RunStarts();
 
   // Fixed steps: the every-physics-step hooks, then the physics step with its reports.
@@ -116,7 +131,7 @@ void Application::Frame(double dt) {
     time_.fixedTime += step;
     RunStarts();
     ForEachLive([](Component& c) { c.FixedUpdate(); }, true);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(step);
+    ForEachSystem([step](EngineSystem& s) { s.PhysicsStep(step); });
     time_.inFixedStep = false;
     fixedAccumulator_ -= step;
     ++steps;
@@ -130,9 +145,9 @@ void Application::Frame(double dt) {
 
   RunStarts();
   ForEachLive([](Component& c) { c.LateUpdate(); }, true);
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate(time_.deltaTime);
+  ForEachSystem([this](EngineSystem& s) { s.AfterLateUpdate(time_.deltaTime); });
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+  ForEachSystem([](EngineSystem& s) { s.Render(); });
 
   FlushDestroyed();
   MovePersistentObjects();

@@ -32,6 +32,21 @@ struct ApplicationOptions {
   bool echoLog = true;             // warnings and errors to standard error
 };
 
+// Where an engine module stands in each phase of the frame. Systems are called in this order,
+// whatever order they were made in (ties: the order they were added): input is read before the
+// UI turns touches into clicks, physics steps before anything reads contacts, animators pose
+// before tweens, and the kit's systems come after the engine's.
+enum class SystemOrder : int {
+  Input = 100,
+  Ui = 200,
+  Physics = 300,
+  Animators = 400,
+  Tweens = 500,
+  Kit = 600,
+  Game = 700,
+  Render = 900,
+};
+
 // An engine module that takes part in the frame (physics, input, tweens, rendering).
 class EngineSystem {
  public:
@@ -90,8 +105,8 @@ class Application {
     return static_cast<size_t>(id) < states_.size() && states_[id] != nullptr;
   }
 
-  // Engine modules taking part in the frame, called in the order they were added.
-  void AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+  // Engine modules taking part in the frame, called in SystemOrder (see docs/architecture.md).
+  void AddSystem(EngineSystem& system, SystemOrder order);
   void RemoveSystem(EngineSystem& system);
 
   // Registered component classes, so that code-made components can be copied.
@@ -172,6 +187,8 @@ class Application {
   // override a frame hook.
   template <class Fn>
   void ForEachLive(Fn&& fn, bool frameHook = false);
+  template <class Fn>
+  void ForEachSystem(Fn&& fn);
   void RunStarts();
   void RunRoutines();
   bool ResumeRoutine(RoutineEntry& e);  // false when the routine is over
@@ -190,7 +207,12 @@ class Application {
   std::vector<std::shared_ptr<void>> states_;
   std::vector<std::shared_ptr<void>> stateOrder_;
   std::unique_ptr<SceneManager> scenes_;
-  std::vector<EngineSystem*> systems_;
+  struct SystemEntry {
+    EngineSystem* system;
+    SystemOrder order;
+  };
+  std::vector<SystemEntry> systems_;
+  std::vector<SystemEntry> phaseSystems_;  // the systems of the phase being run
   std::unordered_map<std::type_index, const ComponentType*> componentTypes_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<RoutineEntry> routines_;

@@ -19,7 +19,7 @@ std::string_view ToString(TouchPhase phase) {
   return "?";
 }
 
-Input::Input(Application& app) : app_(&app) { app.AddSystem(*this); }
+Input::Input(Application& app) : app_(&app) { app.AddSystem(*this, SystemOrder::Input); }
 
 Input::~Input() { app_->RemoveSystem(*this); }
 

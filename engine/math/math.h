@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -54,6 +55,25 @@ inline Quat AngleAxis(float deg, const Vec3& axis) { return glm::angleAxis(deg *
 
 // Turns `from` toward `to` by at most maxDegrees.
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+
+// A rotation whose forward (+z) looks along `forward` with `up` as near to its top as it can
+// be; `current` comes back unchanged for a zero (or not finite) direction. Looking straight
+// along `up` keeps world right as the right axis.
+Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0), const Quat& current = kIdentityRotation);
+
+// Critically damped smoothing toward `target` (a spring that never overshoots), as cameras and
+// followers use: `velocity` is carried from call to call. A smooth time <= 0 counts as 1e-4 s,
+// a time step <= 0 (or not finite) changes nothing, and no step passes the target.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed = std::numeric_limits<float>::infinity());
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime,
+                float maxSpeed = std::numeric_limits<float>::infinity());
+
+// Whether every component is a finite number (no NaN, no infinity).
+inline bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

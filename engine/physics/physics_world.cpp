@@ -70,7 +70,7 @@ PhysicsWorld::PhysicsWorld(Application& app) : app_(&app) {
   // Process-wide hooks of Bullet; they read only the two objects, so every world shares them.
   gCalculateCombinedFrictionCallback = &CombinedFriction;
   gCalculateCombinedRestitutionCallback = &CombinedRestitution;
-  app.AddSystem(*this);
+  app.AddSystem(*this, SystemOrder::Physics);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -42,7 +42,7 @@ bool SameLife(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
 
 }  // namespace
 
-Tweens::Tweens(Application& app) : app_(&app) { app.AddSystem(*this); }
+Tweens::Tweens(Application& app) : app_(&app) { app.AddSystem(*this, SystemOrder::Tweens); }
 
 Tweens::~Tweens() { app_->RemoveSystem(*this); }
 

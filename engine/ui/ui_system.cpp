@@ -70,9 +70,9 @@ float CanvasScale(const SceneObject& object) {
 }  // namespace
 
 UiSystem::UiSystem(Application& app) : app_(&app) {
-  // Input is made first, so that it reads the frame's touches before the UI turns them into clicks.
+  // The UI turns the frame's touches into clicks, so it needs the input system (which runs first).
   Input::Of(app);
-  app.AddSystem(*this);
+  app.AddSystem(*this, SystemOrder::Ui);
 }
 
 UiSystem::~UiSystem() { app_->RemoveSystem(*this); }
