@@ -8,6 +8,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "examples/example_types.h"
 #include "gameplay/gameplay_types.h"
 #include "kit/kit_types.h"
 #include "level/level_types.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterLevelTypes(registry);
   RegisterGameplayTypes(registry);
   RegisterServicesTypes(registry);
+  RegisterExampleTypes(registry);
 }
 
 }  // namespace app
