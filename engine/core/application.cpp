@@ -193,6 +193,7 @@ SceneObject& Application::InstantiateInto(const SceneObject& original, Scene& sc
     SceneObject& to = scene.CreateObject(from.Name(), into);
     to.live_ = false;  // enters the scene below, once complete
     to.tag_ = from.tag_;
+    to.layer_ = from.layer_;
     to.activeSelf_ = from.activeSelf_;
     to.activeInHierarchy_ = from.activeSelf_ && (into ? into->Owner().activeInHierarchy_ : true);
     to.transform_.localPosition_ = src->localPosition_;

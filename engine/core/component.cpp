@@ -13,6 +13,7 @@ namespace engine {
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 Application& Component::App() const { return owner_->App(); }
+bool Component::IsDestroyRequested() const { return destroyRequested_ || owner_->IsDestroyRequested(); }
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && awoken_ && owner_->ActiveInHierarchy() && owner_->IsLive();

@@ -42,6 +42,8 @@ class Component : public Object {
 
   // Destroys this component (not its object) at the end of the frame.
   void Destroy();
+  // Its destruction, or its object's, was asked for (the component goes at the end of the frame).
+  bool IsDestroyRequested() const;
 
   // Lifecycle points, in the engine's words:
   virtual void Awake() {}              // on creation

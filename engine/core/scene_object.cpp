@@ -2,11 +2,18 @@
 
 #include "engine/core/application.h"
 #include "engine/core/component_type.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/scene.h"
 
 namespace engine {
 
 SceneObject::SceneObject(Application& app, std::string name) : app_(&app), name_(std::move(name)), transform_(*this) {}
+
+void SceneObject::SetLayer(int layer) {
+  if (!IsValidLayer(layer))
+    throw std::out_of_range("layer " + std::to_string(layer) + " of '" + name_ + "' is not from 0 to 31");
+  layer_ = layer;
+}
 
 SceneObject::~SceneObject() {
   // Children are owned by the scene, not by their parent; only the links go here.

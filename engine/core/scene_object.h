@@ -38,6 +38,10 @@ class SceneObject final : public Object {
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // The object's layer, 0 to 31 (engine/core/layer_mask.h); 0 until set. SetLayer refuses
+  // any other number with std::out_of_range and keeps the layer it had.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -76,6 +80,13 @@ class SceneObject final : public Object {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
+  // The first component that is a T, or a new T added to this object when there is none.
+  template <class T>
+    requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>
+  T& GetOrAddComponent() {
+    if (T* found = GetComponent<T>()) return *found;
+    return AddComponent<T>();
+  }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
@@ -111,6 +122,7 @@ class SceneObject final : public Object {
   Scene* scene_ = nullptr;
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;

@@ -218,6 +218,9 @@ class TreeChecker final : public CheckingScope {
       auto at = ctx_.Enter(key);
       if (key == "name" || key == "tag") {
         if (!v.is_string()) ctx_.Expected("a string", v);
+      } else if (key == "layer") {
+        int scratch = 0;
+        detail::ReadLayer(v, scratch, ctx_);
       } else if (key == "active") {
         if (!v.is_boolean()) ctx_.Expected("true or false", v);
       } else if (key == "persistent") {

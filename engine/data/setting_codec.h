@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/component_type.h"
+#include "engine/core/layer_mask.h"
 #include "engine/data/color.h"
 #include "engine/data/enum.h"
 #include "engine/data/read_context.h"
@@ -150,6 +151,45 @@ struct SettingCodec<glm::qua<float, Q>> : PlainCopy<glm::qua<float, Q>> {
   static void Read(const Json& j, glm::qua<float, Q>& out, ReadContext& ctx) {
     float v[3];
     if (detail::ReadNumbers(j, v, 3, "Euler angles in degrees [x, y, z]", ctx)) out = Euler(v[0], v[1], v[2]);
+  }
+};
+
+namespace detail {
+// Reads a layer number, a whole number from 0 to 31; false (after reporting) otherwise.
+inline bool ReadLayer(const Json& j, int& out, ReadContext& ctx) {
+  if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    if (v >= 0 && v < kLayerCount) {
+      out = static_cast<int>(v);
+      return true;
+    }
+  }
+  if (j.is_number()) {
+    ctx.Error("expected a layer number from 0 to 31, got " + j.dump());
+  } else {
+    ctx.Expected("a layer number from 0 to 31", j);
+  }
+  return false;
+}
+}  // namespace detail
+
+// Layer masks: the list of their layer numbers, [0, 8]; [] is the empty mask.
+template <>
+struct SettingCodec<LayerMask> : PlainCopy<LayerMask> {
+  static void Read(const Json& j, LayerMask& out, ReadContext& ctx) {
+    if (!j.is_array()) return ctx.Expected("a list of layer numbers from 0 to 31, like [0, 8]", j);
+    LayerMask mask;
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+      auto at = ctx.Enter(i);
+      int layer = 0;
+      if (detail::ReadLayer(j[i], layer, ctx)) {
+        mask.Add(layer);
+      } else {
+        ok = false;
+      }
+    }
+    if (ok) out = mask;
   }
 };
 

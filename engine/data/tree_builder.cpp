@@ -74,6 +74,11 @@ SceneObject* TreeBuilder::CreateObject(const Json& j, Transform* parent) {
   }
   Transform& transform = obj->GetTransform();
   if (auto tag = j.find("tag"); tag != j.end()) obj->SetTag(tag->get<std::string>());
+  if (auto l = j.find("layer"); l != j.end()) {
+    auto at = ctx_.Enter("layer");
+    int layer = obj->Layer();
+    if (detail::ReadLayer(*l, layer, ctx_)) obj->SetLayer(layer);
+  }
   if (auto p = j.find("position"); p != j.end()) {
     Vec3 v = transform.LocalPosition();
     SettingCodec<Vec3>::Read(*p, v, ctx_);

@@ -26,6 +26,7 @@ TEST_F(SettingsTest, EverySettingTypeArrives) {
   EXPECT_EQ(e.tint, Color(0.1f, 0.2f, 0.3f, 1.0f));
   EXPECT_EQ(e.glow, Color(1, 0, 0, 128.0f / 255.0f));
   EXPECT_EQ(e.steps, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(e.hits.value, (1u << 0) | (1u << 8) | (1u << 31));  // a repeated layer is the same bit
   ASSERT_EQ(e.path.size(), 2u);
   EXPECT_EQ(e.path[1], Vec3(1, 1, 1));
   EXPECT_EQ(e.limit, std::optional<float>(9.5f));
@@ -53,6 +54,8 @@ TEST_F(SettingsTest, ObjectKeysArrive) {
   SceneObject* hero = app.FindObject("Hero");
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(hero->Tag(), "Player");
+  EXPECT_EQ(hero->Layer(), 5);
+  EXPECT_EQ(hero->GetTransform().Child(0)->Owner().Layer(), 0);  // not inherited from the parent
   EXPECT_EQ(hero->GetTransform().LocalPosition(), Vec3(1, 2, 3));
   EXPECT_TRUE(ApproximatelyEqual(hero->GetTransform().LocalRotation(), Euler(0, 0, 90)));
   EXPECT_EQ(hero->GetTransform().LocalScale(), Vec3(2, 2, 2));

@@ -130,6 +130,7 @@ class Everything : public Component {
   Color tint;
   Color glow;
   std::vector<int> steps;
+  LayerMask hits;
   std::vector<Vec3> path;
   std::optional<float> limit;
   std::optional<int> missing = 5;
@@ -158,6 +159,7 @@ class Everything : public Component {
         .Field("tint", &Everything::tint)
         .Field("glow", &Everything::glow)
         .Field("steps", &Everything::steps)
+        .Field("hits", &Everything::hits)
         .Field("path", &Everything::path)
         .Field("limit", &Everything::limit)
         .Field("missing", &Everything::missing)
