@@ -77,7 +77,7 @@ SceneObject& ScrollSnap::AppendPanel(const SceneObject& templ) {
   CollectPanels();
   RectTransform& parent = Content();
   SceneObject& copy = App().Instantiate(templ, &parent.Owner().GetTransform());
-  if (!copy.GetComponent<RectTransform>()) copy.AddComponent<RectTransform>();
+  copy.GetOrAddComponent<RectTransform>();
   panels_.push_back(Ref<SceneObject>(&copy));
   LayOut();
   return copy;

@@ -5,11 +5,7 @@
 #include "engine/tween/tweens.h"
 
 engine::UiGroup& OhcBaseView::CanvasGroup() {
-  if (!canvasGroup) {
-    engine::UiGroup* group = Owner().GetComponent<engine::UiGroup>();
-    if (!group) group = &Owner().AddComponent<engine::UiGroup>();
-    canvasGroup = group;
-  }
+  if (!canvasGroup) canvasGroup = &Owner().GetOrAddComponent<engine::UiGroup>();
   return *canvasGroup;
 }
 

@@ -6,11 +6,7 @@
 #include "engine/core/scene_object.h"
 
 engine::Canvas& OhcBootView::Canvas() {
-  if (!canvas) {
-    engine::Canvas* found = Owner().GetComponent<engine::Canvas>();
-    if (!found) found = &Owner().AddComponent<engine::Canvas>();
-    canvas = found;
-  }
+  if (!canvas) canvas = &Owner().GetOrAddComponent<engine::Canvas>();
   return *canvas;
 }
 
