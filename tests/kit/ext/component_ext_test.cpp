@@ -52,10 +52,11 @@ TEST_F(ComponentExtTest, GetClosestPassesOverDestroyedAndKeepsTheEarlierOnATie) 
 
   const std::vector<Marker*> raw{&gone, nullptr, &a, &b, &far};
   EXPECT_EQ(OrvComponentExt::GetClosest(raw, Vec3(0.0f)), &a);  // destruction asked, not done yet
-  app.Frame(testing_support::kFrame);                           // now carried out
 
   const std::vector<Ref<Marker>> refs{Ref<Marker>(&gone), Ref<Marker>(&a), Ref<Marker>(&b)};
+  app.Frame(testing_support::kFrame);  // now carried out: the first handle reads empty
   ASSERT_TRUE(refs[0].IsSet());
+  ASSERT_FALSE(refs[0]);
   EXPECT_EQ(OrvComponentExt::GetClosest(refs, Vec3(0.0f)), &a);
   EXPECT_EQ(OrvComponentExt::GetClosest(refs, Vec3(0, 3, 0)), &b);
 
