@@ -266,7 +266,8 @@ void ReadRecordMember(const std::function<void()>& read, ReadContext& ctx) {
 }
 
 std::string ClassLabel(const ReadContext& ctx, const std::type_info& type) {
-  if (const TypeInfo* info = ctx.Registry().Find(type)) return info->Name();
+  // Files know classes by their registered names; abstract ones have none.
+  if (const TypeInfo* info = ctx.Registry().Find(type); info && !info->IsAbstract()) return info->Name();
   return TypeLabel(type);
 }
 

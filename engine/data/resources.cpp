@@ -22,7 +22,8 @@ Application& Resources::App() const {
 }
 
 std::string Resources::ClassName(const std::type_info& type) const {
-  if (const TypeInfo* info = TypeRegistry::Of(App()).Find(type)) return info->Name();
+  // Files know classes by their registered names; abstract ones have none.
+  if (const TypeInfo* info = TypeRegistry::Of(App()).Find(type); info && !info->IsAbstract()) return info->Name();
   return TypeLabel(type);
 }
 

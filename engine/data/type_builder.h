@@ -5,7 +5,7 @@
 //   class Pinball : public engine::Component {
 //    public:
 //     static void Reflect(engine::TypeBuilder<Pinball>& t) {
-//       t.Base<Ball>()                                   // the settings of the base class
+//       t.Base<Ball>()                                   // the base class and its settings
 //        .Field("maximumSpeed", &Pinball::maximumSpeed)  // private members are fine
 //        .Operation("Duplicate", &Pinball::Duplicate);   // void() or void(Arg)
 //     }
@@ -55,8 +55,7 @@ class TypeBuilder {
  public:
   // A setting read from the file key `name` into `member`.
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
     FieldOf<T> f;
     f.name = std::move(name);
     f.read = [member](const Json& j, T* target, ReadContext& ctx) {
@@ -74,26 +73,30 @@ class TypeBuilder {
     return *this;
   }
 
-  // Takes the settings and operations of a base class that has its own Reflect.
+  // Declares B a base of T (a base class or an interface T implements); the registry lists
+  // T among B's derived types. A base that has its own Reflect also hands T its settings,
+  // its operations and its own declared bases.
   template <class B>
-    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T> && ReflectedType<B>)
-  TypeBuilder& Base() {
-    TypeBuilder<B> base;
-    B::Reflect(base);
-    for (const auto& bf : base.Fields()) {
-      FieldOf<T> f;
-      f.name = bf.name;
-      f.read = [read = bf.read](const Json& j, T* target, ReadContext& ctx) { read(j, target, ctx); };
-      f.copy = [copy = bf.copy](const T& from, T& to, const ObjectRemap& remap) { copy(from, to, remap); };
-      AddField(std::move(f));
+  requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) TypeBuilder& Base() {
+    AddBase(typeid(B));
+    if constexpr (ReflectedType<B>) {
+      TypeBuilder<B> base;
+      B::Reflect(base);
+      for (const auto& bf : base.Fields()) {
+        FieldOf<T> f;
+        f.name = bf.name;
+        f.read = [read = bf.read](const Json& j, T* target, ReadContext& ctx) { read(j, target, ctx); };
+        f.copy = [copy = bf.copy](const T& from, T& to, const ObjectRemap& remap) { copy(from, to, remap); };
+        AddField(std::move(f));
+      }
+      for (const auto& op : base.Operations()) AddOperation(op);
+      for (const std::type_info* indirect : base.Bases()) AddBase(*indirect);
     }
-    for (const auto& op : base.Operations()) AddOperation(op);
     return *this;
   }
 
   template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Operation(std::string name, void (C::*fn)()) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Operation(std::string name, void (C::*fn)()) {
     static_assert(std::is_base_of_v<Object, T>, "operations belong to components");
     OperationInfo op;
     op.name = std::move(name);
@@ -103,8 +106,7 @@ class TypeBuilder {
   }
 
   template <class C, class A>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Operation(std::string name, void (C::*fn)(A)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Operation(std::string name, void (C::*fn)(A)) {
     static_assert(std::is_base_of_v<Object, T>, "operations belong to components");
     using D = std::remove_cvref_t<A>;
     OperationInfo op;
@@ -137,6 +139,9 @@ class TypeBuilder {
   }
 
   const std::vector<FieldOf<T>>& Fields() const { return fields_; }
+  // Every declared base, direct and indirect, each once, in the order declared (a base
+  // comes before the bases it brings).
+  const std::vector<const std::type_info*>& Bases() const { return bases_; }
   const std::vector<OperationInfo>& Operations() const { return operations_; }
   const FieldOf<T>* FindField(std::string_view name) const {
     for (const auto& f : fields_)
@@ -159,6 +164,11 @@ class TypeBuilder {
       }
     fields_.push_back(std::move(f));
   }
+  void AddBase(const std::type_info& base) {
+    for (const std::type_info* existing : bases_)
+      if (*existing == base) return;
+    bases_.push_back(&base);
+  }
   void AddOperation(OperationInfo op) {
     for (auto& existing : operations_)
       if (existing.name == op.name) {
@@ -170,6 +180,7 @@ class TypeBuilder {
 
   std::vector<FieldOf<T>> fields_;
   std::vector<OperationInfo> operations_;
+  std::vector<const std::type_info*> bases_;
 };
 
 // The description of a record type, made once.
@@ -191,8 +202,7 @@ void ReportUnknownSetting(std::string_view typeLabel, const std::string& key, co
 // Records described with TypeBuilder (nested settings objects): {"setting": value, ...};
 // settings missing from the file keep the record's own values.
 template <ReflectedType T>
-  requires(!std::is_base_of_v<Object, T>)
-struct SettingCodec<T> {
+requires(!std::is_base_of_v<Object, T>) struct SettingCodec<T> {
   static void Read(const Json& j, T& out, ReadContext& ctx) {
     if (!j.is_object()) return ctx.Expected("an object {\"setting\": value, ...}", j);
     const auto& type = ReflectedFieldsOf<T>();
