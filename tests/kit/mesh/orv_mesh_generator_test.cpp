@@ -103,7 +103,13 @@ TEST_F(MeshGeneratorTest, PointsMergeIntoPiecesWhileTheirSlopeFromThePieceStartS
       EXPECT_EQ(pieces[i].start, c.pieces[i].start);
       EXPECT_EQ(pieces[i].end, c.pieces[i].end);
     }
-    for (const Vec3& v : mesh.Vertices()) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+    for (size_t b = 0; b < mesh.VertexCount(); b += 8) {
+      // N is S moved 0.1 across the piece (not at all for a piece of no length), M is E moved the same.
+      const Vec2 s(mesh.Vertices()[b]), n(mesh.Vertices()[b + 1]), m(mesh.Vertices()[b + 2]), e(mesh.Vertices()[b + 3]);
+      EXPECT_NEAR(glm::length(n - s), s == e ? 0.0f : 0.1f, 1e-6f);
+      EXPECT_NEAR(glm::length((m - e) - (n - s)), 0.0f, 1e-6f);
+      if (s != e) EXPECT_NEAR(glm::dot(n - s, e - s), 0.0f, 1e-5f);
+    }
   }
 }
 
