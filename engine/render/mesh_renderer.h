@@ -6,10 +6,10 @@
 // The shape is placed at `center` in the object's local space and scaled with the object's
 // transform (its world scale, rotation and position). Sizes: Box uses `size`; Sphere and
 // HalfSphere use `radius`; Capsule and Cylinder use `radius` and `height` (the whole length,
-// along local y); Mesh draws the CPU mesh that code gave with SetMesh (flat-shaded), else the
-// triangles of a MeshCollider on the same object. A colour
-// with alpha below 1 is drawn see-through after the solid shapes. `unlit` draws the colour as
-// it is, without light and shade (glowing pieces, markers).
+// along local y); Mesh draws the CPU mesh that code gave with SetMesh (flat-shaded, both
+// sides), else the triangles of a MeshCollider on the same object. A colour with alpha below 1
+// is drawn see-through after the solid shapes. `unlit` draws the colour as it is, without light
+// and shade (glowing pieces, markers).
 
 #include <memory>
 #include <string>
