@@ -31,7 +31,21 @@
 
 using namespace engine;
 
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define PINBALL_LSAN 1
+#endif
+
 namespace {
+
+// The GL driver keeps allocations of its own for the life of the process, which LeakSanitizer
+// would report as ours: allocations made while this guard lives are not counted.
+struct IgnoreDriverAllocations {
+#ifdef PINBALL_LSAN
+  IgnoreDriverAllocations() { __lsan_disable(); }
+  ~IgnoreDriverAllocations() { __lsan_enable(); }
+#endif
+};
 
 // Notes every ball that touches the ramp it sits on: where it was first and last seen touching.
 class RampProbe : public Component {
@@ -149,6 +163,7 @@ TEST_F(DrawRampDemoTest, TheRampIsDrawnInItsColourWhereItLies) {
   RampDrawer* drawer = app.FindObjectOfType<RampDrawer>();
   ASSERT_EQ(drawer->Ramps().size(), 2u);
 
+  IgnoreDriverAllocations ignore;  // (made first, so it outlives the window)
   std::unique_ptr<GlWindow> window;
   std::unique_ptr<Renderer> renderer;
   try {
