@@ -158,6 +158,10 @@ TEST_F(DrawRampDemoTest, TheRampIsDrawnInItsColourWhereItLies) {
   ScriptInput script;
   Drag(script, 0.2, {-3.8f, 3.0f, 0}, {-0.5f, 1.6f, 0}, 12);
   Drag(script, 1.0, {0.2f, -1.0f, 0}, {3.8f, -3.0f, 0}, 12);
+  // A third stroke still being drawn when the picture is taken.
+  const Vec2 a = ScreenOf({-3.0f, -4.5f, 0}), b = ScreenOf({1.0f, -5.5f, 0});
+  script.Down(2.0, 1, a.x, a.y).Move(2.2, 1, (a.x + b.x) / 2, (a.y + b.y) / 2).Move(2.4, 1, b.x, b.y);
+  script.Up(5.0, 1, b.x, b.y);
   Input::Of(app).AddSource(std::make_unique<ScriptInput>(std::move(script)));
   app.RunFor(3.2);
   RampDrawer* drawer = app.FindObjectOfType<RampDrawer>();
@@ -185,6 +189,10 @@ TEST_F(DrawRampDemoTest, TheRampIsDrawnInItsColourWhereItLies) {
   const Vec2 at = ScreenOf({2.0f, -2.0f + 0.05f, 0});
   const unsigned char* p = &pixels[(static_cast<size_t>(at.y) * w + static_cast<size_t>(at.x)) * 4];
   EXPECT_GT(p[2], p[0] + 60) << "blue: " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+  // The stroke in progress, in the line's see-through blue.
+  const Vec2 mid = ScreenOf({-1.0f, -5.0f, 0});
+  const unsigned char* q = &pixels[(static_cast<size_t>(mid.y) * w + static_cast<size_t>(mid.x)) * 4];
+  EXPECT_GT(q[2], q[0] + 40) << "stroke: " << int(q[0]) << " " << int(q[1]) << " " << int(q[2]);
   if (const char* dir = std::getenv("PINBALL_SCREENSHOT_DIR"))
     WritePng((std::filesystem::path(dir) / "DrawRampDemo.png").string(), w, h, pixels);
 }
