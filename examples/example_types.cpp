@@ -1,5 +1,10 @@
 #include "examples/example_types.h"
 
 #include "engine/data/type_registry.h"
+#include "examples/draw_ramp/ball_dropper.h"
+#include "examples/draw_ramp/ramp_drawer.h"
 
-void RegisterExampleTypes(engine::TypeRegistry& registry) {}
+void RegisterExampleTypes(engine::TypeRegistry& registry) {
+  registry.Register<RampDrawer>("RampDrawer");
+  registry.Register<BallDropper>("BallDropper");
+}

@@ -229,7 +229,21 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const ShapeDesc& desc)
     const Vec3 p = v * desc.scale;
     bulletVertices_.insert(bulletVertices_.end(), {p.x, p.y, p.z});
   }
-  bulletIndices_ = indices_;
+  // Triangles without area give Bullet no normal to push along: they are left out.
+  bulletIndices_.clear();
+  bulletIndices_.reserve(indices_.size());
+  auto corner = [&](int i) {
+    const float* p = &bulletVertices_[static_cast<size_t>(i) * 3];
+    return Vec3(p[0], p[1], p[2]);
+  };
+  for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    const Vec3 a = corner(indices_[t]), b = corner(indices_[t + 1]), c = corner(indices_[t + 2]);
+    const Vec3 n = glm::cross(b - a, c - a);
+    const float area2 = glm::dot(n, n);
+    if (!std::isfinite(area2) || !(area2 > 1e-14f)) continue;
+    bulletIndices_.insert(bulletIndices_.end(), {indices_[t], indices_[t + 1], indices_[t + 2]});
+  }
+  if (bulletIndices_.empty()) return std::make_unique<btEmptyShape>();
   meshData_ = std::make_unique<btTriangleIndexVertexArray>(
       static_cast<int>(bulletIndices_.size() / 3), bulletIndices_.data(), static_cast<int>(3 * sizeof(int)),
       static_cast<int>(vertices_.size()), bulletVertices_.data(), static_cast<int>(3 * sizeof(float)));

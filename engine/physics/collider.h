@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/mesh.h"
 #include "engine/data/enum.h"
 #include "engine/data/type_builder.h"
 #include "engine/math/math.h"
@@ -196,7 +197,8 @@ class CapsuleCollider final : public Collider {
 };
 
 // A triangle mesh, for static scenery and kinematic bodies. On a dynamic body it follows the
-// body without adding to its mass or inertia.
+// body without adding to its mass or inertia. Triangles without area (or with a corner that is
+// not a finite point) are left out of the shape; they could not be touched anyway.
 class MeshCollider final : public Collider {
  public:
   MeshCollider();
@@ -205,6 +207,9 @@ class MeshCollider final : public Collider {
   const std::vector<Vec3>& Vertices() const { return vertices_; }  // in the object's local space
   const std::vector<int>& Indices() const { return indices_; }     // three per triangle
   void SetMesh(std::vector<Vec3> vertices, std::vector<int> indices);
+  // Takes a copy of the mesh's vertices and triangles (a later change of the mesh needs
+  // another SetMesh).
+  void SetMesh(const Mesh& mesh) { SetMesh(mesh.Vertices(), mesh.Triangles()); }
 
   static void Reflect(TypeBuilder<MeshCollider>& t) {
     t.Base<Collider>().Field("vertices", &MeshCollider::vertices_).Field("indices", &MeshCollider::indices_);

@@ -35,6 +35,7 @@ MeshData MeshRenderer::BuildMesh() const {
       return mesh::Capsule(1.0f, std::max(Positive(height, 2.0f) / r, 2.0f));
     }
     case MeshShape::Mesh:
+      if (mesh) return mesh::FromTriangles(mesh->Vertices(), mesh->Triangles());
       if (const auto* collider = Owner().GetComponent<MeshCollider>())
         return mesh::FromTriangles(collider->Vertices(), collider->Indices());
       return {};
@@ -57,6 +58,8 @@ std::string MeshRenderer::MeshKey() const {
       return "capsule:" + Number(std::max(Positive(height, 2.0f) / r, 2.0f));
     }
     case MeshShape::Mesh: {
+      // A CPU mesh's revision is never reused, so it names the mesh and its contents exactly.
+      if (mesh) return "generated:" + std::to_string(mesh->Revision());
       const auto* collider = Owner().GetComponent<MeshCollider>();
       if (!collider) return "mesh:none";
       size_t h = collider->Vertices().size() * 31 + collider->Indices().size();

@@ -6,13 +6,16 @@
 // The shape is placed at `center` in the object's local space and scaled with the object's
 // transform (its world scale, rotation and position). Sizes: Box uses `size`; Sphere and
 // HalfSphere use `radius`; Capsule and Cylinder use `radius` and `height` (the whole length,
-// along local y); Mesh draws the triangles of a MeshCollider on the same object. A colour
-// with alpha below 1 is drawn see-through after the solid shapes. `unlit` draws the colour as
-// it is, without light and shade (glowing pieces, markers).
+// along local y); Mesh draws the CPU mesh that code gave with SetMesh (flat-shaded, both
+// sides), else the triangles of a MeshCollider on the same object. A colour with alpha below 1
+// is drawn see-through after the solid shapes. `unlit` draws the colour as it is, without light
+// and shade (glowing pieces, markers).
 
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/mesh.h"
 #include "engine/data/color.h"
 #include "engine/data/enum.h"
 #include "engine/math/math.h"
@@ -37,6 +40,16 @@ class MeshRenderer : public Component {
   float height = 2.0f;
   Color color = Color::White();
   bool unlit = false;
+  // Drawn when the shape is Mesh; set by code (scene files cannot name one). The renderer keeps
+  // one GPU copy per mesh, made on first draw and after every change of the mesh, and frees it
+  // once the mesh is gone.
+  std::shared_ptr<const Mesh> mesh;
+
+  // Draws `generated` as shape Mesh; null goes back to the collider's triangles.
+  void SetMesh(std::shared_ptr<const Mesh> generated) {
+    mesh = std::move(generated);
+    shape = MeshShape::Mesh;
+  }
 
   template <class B>
   static void Reflect(B& t) {
@@ -49,8 +62,8 @@ class MeshRenderer : public Component {
         .Field("unlit", &MeshRenderer::unlit);
   }
 
-  // The mesh in the shape's own space (before MeshMatrix()); Mesh takes the collider's
-  // triangles (empty without a MeshCollider).
+  // The mesh in the shape's own space (before MeshMatrix()); Mesh takes the CPU mesh's
+  // triangles, else the collider's (empty without either), with a face normal per triangle.
   MeshData BuildMesh() const;
   // A key that is equal for two renderers exactly when BuildMesh() gives the same mesh.
   std::string MeshKey() const;

@@ -128,11 +128,8 @@ Renderer::Renderer(bool es, RendererOptions options) : options_(std::move(option
 }
 
 Renderer::~Renderer() {
-  for (auto& [key, m] : meshes_) {
-    gl::DeleteBuffers(1, &m.vbo);
-    gl::DeleteBuffers(1, &m.ibo);
-    gl::DeleteVertexArrays(1, &m.vao);
-  }
+  for (auto& [key, m] : meshes_) Free(m);
+  for (auto& [key, m] : generated_) Free(m.gpu);
   gl::DeleteBuffers(1, &spriteVbo_);
   gl::DeleteVertexArrays(1, &spriteVao_);
   FreeTargets();
@@ -203,7 +200,37 @@ Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
   return m;
 }
 
+void Renderer::Free(GpuMesh& m) {
+  if (m.vbo) gl::DeleteBuffers(1, &m.vbo);
+  if (m.ibo) gl::DeleteBuffers(1, &m.ibo);
+  if (m.vao) gl::DeleteVertexArrays(1, &m.vao);
+  m = {};
+}
+
+void Renderer::FreeGoneMeshes() {
+  for (auto it = generated_.begin(); it != generated_.end();) {
+    if (it->second.owner.expired()) {
+      Free(it->second.gpu);
+      it = generated_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 const Renderer::GpuMesh& Renderer::MeshFor(const MeshRenderer& renderer) {
+  if (renderer.shape == MeshShape::Mesh && renderer.mesh) {
+    const std::shared_ptr<const Mesh>& mesh = renderer.mesh;
+    GeneratedMesh& entry = generated_[mesh.get()];
+    const bool same = !entry.owner.expired() && !entry.owner.owner_before(mesh) && !mesh.owner_before(entry.owner);
+    if (!same || entry.revision != mesh->Revision() || !entry.gpu.vao) {
+      Free(entry.gpu);
+      entry.gpu = Upload(renderer.BuildMesh());  // flat normals, one per triangle
+      entry.owner = mesh;
+      entry.revision = mesh->Revision();
+    }
+    return entry.gpu;
+  }
   const std::string key = renderer.MeshKey();
   auto it = meshes_.find(key);
   if (it == meshes_.end()) it = meshes_.emplace(key, Upload(renderer.BuildMesh())).first;
@@ -307,6 +334,7 @@ bool Renderer::Draw(Application& app, int width, int height, bool force) {
   if (width != width_ || height != height_) force = true;
   EnsureTargets(width, height);
 
+  FreeGoneMeshes();
   Camera* camera = Camera::Main(app);
   background_ = camera ? camera->backgroundColor : kDefaultBackground;
   solid_.clear();

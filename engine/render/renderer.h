@@ -26,6 +26,7 @@ class Camera;
 class UiPainter;
 class MeshRenderer;
 class Shader;
+class Mesh;
 struct MeshData;
 
 struct RendererOptions {
@@ -56,6 +57,9 @@ class Renderer {
   // What Present put into the default framebuffer (the window's back buffer, before the swap).
   std::vector<unsigned char> ReadPresented(int drawableWidth, int drawableHeight);
   int Samples() const { return samples_; }
+  // GPU copies of meshes held now: one per primitive shape in use and one per CPU mesh (a CPU
+  // mesh's copy is freed at the first Draw after the mesh is gone).
+  size_t GpuMeshCount() const { return meshes_.size() + generated_.size(); }
 
  private:
   struct GpuMesh {
@@ -69,6 +73,8 @@ class Renderer {
   void FreeTargets();
   const GpuMesh& MeshFor(const MeshRenderer& renderer);
   GpuMesh Upload(const MeshData& data);
+  static void Free(GpuMesh& m);
+  void FreeGoneMeshes();
   struct MeshItem {
     const MeshRenderer* renderer;
     Mat4 model;
@@ -86,7 +92,14 @@ class Renderer {
   Target msaa_, resolved_;
   Color background_ = kDefaultBackground;
   std::unique_ptr<Shader> lit_, sprite_;
-  std::unordered_map<std::string, GpuMesh> meshes_;
+  std::unordered_map<std::string, GpuMesh> meshes_;  // primitive shapes and collider meshes, by MeshKey
+  // CPU meshes, by address; `owner` tells a live mesh from a new one at a freed mesh's address.
+  struct GeneratedMesh {
+    std::weak_ptr<const Mesh> owner;
+    uint64_t revision = 0;
+    GpuMesh gpu;
+  };
+  std::unordered_map<const Mesh*, GeneratedMesh> generated_;
   GLuint spriteVao_ = 0, spriteVbo_ = 0;
   std::vector<float> spriteVertices_;
   std::vector<MeshItem> solid_, clear_;  // solid in scene order; see-through far to near

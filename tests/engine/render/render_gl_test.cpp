@@ -259,6 +259,59 @@ TEST_F(RenderGlTest, AStillFrameIsNotDrawnAgain) {
   EXPECT_TRUE(renderer_->Draw(app, kWidth / 2, kHeight));  // a new size is a new picture
 }
 
+TEST_F(RenderGlTest, ACpuMeshIsDrawnOnceForAllItsRenderersRedrawnWhenItChangesAndFreedWhenItGoes) {
+  // A square of two triangles wound opposite ways: both sides are drawn.
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+  mesh->SetTriangles({0, 1, 2, 0, 3, 2});
+  const size_t before = renderer_->GpuMeshCount();
+  std::vector<MeshRenderer*> renderers;
+  for (float x : {-2.0f, 2.0f}) {
+    SceneObject& obj = scene.CreateObject("Ramp");
+    obj.GetTransform().SetPosition({x, 0, 0});
+    auto& r = obj.AddComponent<MeshRenderer>();
+    r.SetMesh(mesh);
+    r.color = Color(1, 0, 0, 1);
+    r.unlit = true;
+    renderers.push_back(&r);
+  }
+  EXPECT_TRUE(renderer_->Draw(app, kWidth, kHeight));
+  EXPECT_EQ(renderer_->GpuMeshCount(), before + 1);
+  auto at = [&](Vec3 world) {
+    const Vec3 p = camera->WorldToScreenPoint(world);
+    return PixelAt(p.x, p.y);
+  };
+  for (const Vec3 p : {Vec3(-2.5f, 0.5f, 0), Vec3(-1.5f, -0.5f, 0), Vec3(2.5f, 0.5f, 0), Vec3(1.5f, -0.5f, 0)}) {
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+    EXPECT_EQ(at(p).r, 255);
+    EXPECT_EQ(at(p).b, 0);
+  }
+  EXPECT_FALSE(renderer_->Draw(app, kWidth, kHeight));
+
+  // The same mesh made smaller: a new picture, on the same single GPU copy.
+  mesh->SetVertices({{-0.2f, -0.2f, 0}, {0.2f, -0.2f, 0}, {0.2f, 0.2f, 0}, {-0.2f, 0.2f, 0}});
+  EXPECT_TRUE(renderer_->Draw(app, kWidth, kHeight));
+  pixels.clear();
+  EXPECT_EQ(renderer_->GpuMeshCount(), before + 1);
+  EXPECT_EQ(at({-2.6f, 0.6f, 0}).b, 255) << "the old corner shows the background";
+  EXPECT_EQ(at({-2, 0, 0}).r, 255);
+
+  // Lit: flat shading by the face's normal, facing the camera.
+  renderers[0]->unlit = false;
+  renderer_->Draw(app, kWidth, kHeight);
+  pixels.clear();
+  const Rgb lit = at({-2, 0, 0});
+  EXPECT_GT(lit.r, lit.b + 80);
+  EXPECT_GT(lit.r, 100);
+
+  // Once no renderer holds the mesh and it is gone, so is its GPU copy.
+  for (MeshRenderer* r : renderers) r->Owner().Destroy();
+  app.FlushDestroyed();
+  mesh.reset();
+  renderer_->Draw(app, kWidth, kHeight);
+  EXPECT_EQ(renderer_->GpuMeshCount(), before);
+}
+
 TEST_F(RenderGlTest, AScreenshotIsAPngOfTheScreensSize) {
   Ball({0, 0, 0}, Color(1, 0, 0, 1));
   renderer_->Draw(app, kWidth, kHeight);
