@@ -30,9 +30,13 @@ void BallDropper::Update() {
 void BallDropper::Drop() {
   const engine::Vec3 origin = GetTransform().Position();
   const float half = std::isfinite(spawnHalfWidth) ? std::fabs(spawnHalfWidth) : 0.0f;
+  MakeBall({origin.x + App().Rng().Range(-half, half), origin.y, 0.0f});
+}
+
+engine::SceneObject& BallDropper::MakeBall(const engine::Vec3& position) {
   const float r = std::isfinite(radius) && radius > 0.0f ? radius : 0.25f;
   engine::SceneObject& ball = App().CreateObject("Ball" + std::to_string(++dropped_));
-  ball.GetTransform().SetPosition({origin.x + App().Rng().Range(-half, half), origin.y, 0.0f});
+  ball.GetTransform().SetPosition(position);
   auto& body = ball.AddComponent<engine::Rigidbody>();
   body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
   body.SetConstraints(engine::RigidbodyConstraints::FreezePositionZ);  // balls stay in the table plane
@@ -47,6 +51,7 @@ void BallDropper::Drop() {
   look.radius = r;
   if (!colors.empty()) look.color = colors[static_cast<size_t>(dropped_ - 1) % colors.size()];
   balls_.emplace_back(&ball);
+  return ball;
 }
 
 std::vector<engine::SceneObject*> BallDropper::Balls() const {

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/color.h"
+#include "engine/math/math.h"
 
 class BallDropper : public engine::Component {
  public:
@@ -39,6 +40,8 @@ class BallDropper : public engine::Component {
 
   // Drops one ball now.
   void Drop();
+  // A new ball at `position` (world), looked after like a dropped one.
+  engine::SceneObject& MakeBall(const engine::Vec3& position);
   // The balls in play, oldest first.
   std::vector<engine::SceneObject*> Balls() const;
 

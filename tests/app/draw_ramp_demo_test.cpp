@@ -25,7 +25,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/text_label.h"
 #include "examples/draw_ramp/ball_dropper.h"
+#include "examples/draw_ramp/cup_thrower.h"
 #include "examples/draw_ramp/ramp_drawer.h"
 #include "tests/support/test_app.h"
 
@@ -110,7 +112,7 @@ TEST_F(DrawRampDemoTest, ADragDrawsARampThatBallsRollAlongAndClearRemovesIt) {
   const Vec3 from(-3.8f, 3.0f, 0), to(2.8f, 0.4f, 0);
   ScriptInput script;
   Drag(script, 0.2, from, to);
-  script.Tap(8.4, 270, 80);  // the Clear button, 80 reference pixels above the bottom centre
+  script.Tap(8.4, 145, 80);  // the Clear button, 80 reference pixels above the bottom, left of the centre
   Input::Of(app).AddSource(std::make_unique<ScriptInput>(std::move(script)));
 
   // While the finger is down the stroke shows.
@@ -149,6 +151,19 @@ TEST_F(DrawRampDemoTest, ADragDrawsARampThatBallsRollAlongAndClearRemovesIt) {
   app.RunFor(0.5);  // the Clear tap
   EXPECT_TRUE(drawer->Ramps().empty());
   EXPECT_EQ(app.FindObject("Ramp1"), nullptr);
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 0u);
+}
+
+TEST_F(DrawRampDemoTest, TheThrowButtonLandsABallInTheCup) {
+  CupCounter* cup = app.FindObjectOfType<CupCounter>();
+  ASSERT_NE(cup, nullptr);
+  ScriptInput script;
+  script.Tap(0.2, 395, 80);  // the Throw button, right of the centre
+  Input::Of(app).AddSource(std::make_unique<ScriptInput>(std::move(script)));
+  app.RunFor(3.0);
+  EXPECT_EQ(cup->Count(), 1);
+  const auto* label = app.FindObject("CupScore")->GetComponent<TextLabel>();
+  EXPECT_EQ(label->text, "In the cup: 1");
   EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 0u);
 }
 
