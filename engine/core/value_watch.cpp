@@ -6,7 +6,7 @@
 
 namespace engine {
 
-ValueWatches::ValueWatches(Application& app) : app_(&app) { app.AddSystem(*this, SystemOrder::ValueWatches); }
+ValueWatches::ValueWatches(Application& app) : app_(&app) { app.AddSystem(*this, SystemOrder::Reactive); }
 
 ValueWatches::~ValueWatches() { app_->RemoveSystem(*this); }
 

@@ -1,8 +1,8 @@
 #include "engine/data/invoke.h"
 
 #include <algorithm>
+#include <string>
 
-#include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/data/type_info.h"
 
@@ -14,6 +14,10 @@ constexpr float kMinimumPeriod = 0.00001f;
 constexpr double kDueSlack = 1e-6;
 }  // namespace
 
+Invocations::Invocations(Application& app) : app_(&app) { app.AddSystem(*this, SystemOrder::Reactive); }
+
+Invocations::~Invocations() { app_->RemoveSystem(*this); }
+
 Invocations& Invocations::Of(Application& app) { return app.State<Invocations>(); }
 
 bool Invocations::Repeat(Component& owner, std::string name, std::function<void()> fn, float delay, float period) {
@@ -21,45 +25,34 @@ bool Invocations::Repeat(Component& owner, std::string name, std::function<void(
     app_->GetLog().Error("InvokeRepeating needs a period above 0.00001 seconds, not " + std::to_string(period), &owner);
     return false;
   }
-  Prune();
-  auto e = std::make_shared<Entry>(Entry{Ref<Component>(&owner), &owner, std::move(name), std::move(fn), period,
-                                         app_->GetTime().time + std::max(0.0f, delay), Subscription(), true});
-  entries_.push_back(e);
-  Schedule(e);
+  const double first = app_->GetTime().time + (delay > 0.0f ? static_cast<double>(delay) : 0.0);
+  entries_.push_back(std::make_shared<Entry>(
+      Entry{Ref<Component>(&owner), &owner, std::move(name), std::move(fn), static_cast<double>(period), first, true}));
   return true;
 }
 
-void Invocations::Schedule(const std::shared_ptr<Entry>& e) {
-  std::weak_ptr<Entry> weak = e;
-  e->timer = app_->GetTimers().After(e->due - kDueSlack, 0.0, TimeKind::Scaled, [this, weak] {
-    if (auto entry = weak.lock()) Fire(entry);
-  });
-}
-
-void Invocations::Fire(const std::shared_ptr<Entry>& e) {
-  if (!e->alive) return;
-  Component* owner = e->owner.Get();
-  if (!owner) {
-    e->alive = false;
-    return;
+void Invocations::AfterLateUpdate(double) {
+  const double now = app_->GetTime().time;
+  const size_t n = entries_.size();  // invocations started by a call wait for the next frame
+  for (size_t i = 0; i < n; ++i) {
+    const std::shared_ptr<Entry> e = entries_[i];
+    if (!e->alive) continue;
+    Component* owner = e->owner.Get();
+    if (!owner) {
+      e->alive = false;
+      continue;
+    }
+    if (now + kDueSlack < e->due) continue;
+    e->due = now + e->period;
+    const auto fn = e->fn;  // the call may cancel its own invocation
+    app_->Guard(owner, fn);
   }
-  const auto fn = e->fn;  // the call may cancel its own invocation
-  app_->Guard(owner, fn);
-  if (!e->alive || !e->owner) {
-    e->alive = false;
-    return;
-  }
-  e->due += e->period;
-  Schedule(e);
+  Prune();
 }
 
 void Invocations::Cancel(const Component& owner, std::string_view name) {
   for (auto& e : entries_)
-    if (e->alive && e->key == &owner && e->owner && (name.empty() || e->name == name)) {
-      e->alive = false;
-      e->timer.Dispose();
-    }
-  Prune();
+    if (e->alive && e->key == &owner && e->owner && (name.empty() || e->name == name)) e->alive = false;
 }
 
 bool Invocations::IsInvoking(const Component& owner, std::string_view name) const {
@@ -74,12 +67,7 @@ size_t Invocations::Count() const {
 }
 
 void Invocations::Prune() {
-  for (auto& e : entries_)
-    if (e->alive && !e->owner) {
-      e->alive = false;
-      e->timer.Dispose();
-    }
-  std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->alive; });
+  std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->alive || !e->owner; });
 }
 
 bool InvokeRepeating(Component& owner, std::function<void()> fn, float delay, float period) {

@@ -6,9 +6,10 @@
 //   engine::InvokeRepeating(*this, [this] { Blink(); }, 1.0f, 0.5f);
 //   engine::CancelInvoke(*this);                                      // every invocation of the component
 //
-// - Calls come in the frame's timer step (after the routines), at most one per invocation and frame; a
-//   delay of 0 calls in the first timer step that comes (the same frame when started before it). The next
-//   call is due one period after the previous one was due, so late frames do not make the rhythm drift.
+// - Calls come after the frame's tweens step (with the value watches), at most one per invocation and frame;
+//   a delay of 0 calls in the first such step that comes (the same frame when started before it). The next
+//   call is due one period after the frame time of this one, so calls are never closer than a period, and a
+//   tween of one period that a call starts (it runs from the next frame) has ended before the next call.
 // - A period of 0.00001 seconds or less is refused: an error is logged and nothing is scheduled.
 // - An invocation keeps running while its component is disabled or its object inactive (a component that
 //   should pause with them cancels in its when-disabled hook); it ends with CancelInvoke, or when its
@@ -21,17 +22,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/object.h"
-#include "engine/reactive/subscription.h"
 
 namespace engine {
 
-class Application;
 class Component;
 
-class Invocations {
+class Invocations final : public EngineSystem {
  public:
-  explicit Invocations(Application& app) : app_(&app) {}
+  explicit Invocations(Application& app);
+  ~Invocations() override;
   Invocations(const Invocations&) = delete;
   Invocations& operator=(const Invocations&) = delete;
 
@@ -45,6 +46,8 @@ class Invocations {
   // Invocations still running (their components alive).
   size_t Count() const;
 
+  void AfterLateUpdate(double dt) override;
+
  private:
   struct Entry {
     Ref<Component> owner;
@@ -53,11 +56,8 @@ class Invocations {
     std::function<void()> fn;
     double period;
     double due;
-    Subscription timer;
     bool alive;
   };
-  void Schedule(const std::shared_ptr<Entry>& e);
-  void Fire(const std::shared_ptr<Entry>& e);
   void Prune();
 
   Application* app_;
