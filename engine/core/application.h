@@ -35,13 +35,15 @@ struct ApplicationOptions {
 // Where an engine module stands in each phase of the frame. Systems are called in this order,
 // whatever order they were made in (ties: the order they were added): input is read before the
 // UI turns touches into clicks, physics steps before anything reads contacts, animators pose
-// before tweens, and the kit's systems come after the engine's.
+// before tweens, value watches and repeating invocations come after the tweens have written,
+// and the kit's systems come after the engine's.
 enum class SystemOrder : int {
   Input = 100,
   Ui = 200,
   Physics = 300,
   Animators = 400,
   Tweens = 500,
+  Reactive = 550,
   Kit = 600,
   Game = 700,
   Render = 900,

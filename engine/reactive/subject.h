@@ -1,5 +1,17 @@
 #pragma once
-// A subject: a stream of values handed synchronously to its subscribers in subscription order.
+// A subject: a stream of values handed synchronously to its subscribers in subscription order, until it
+// completes.
+//
+//   engine::Subject<engine::Unit> pressed;
+//   auto sub = pressed.Subscribe([](const engine::Unit&) { ... }, [] { /* no more values */ });
+//   pressed.OnNext({});
+//   pressed.OnCompleted();
+//
+// - A handler subscribed while a value is being delivered does not receive that value.
+// - OnCompleted runs every subscriber's on-completed handler once, in subscription order, and drops them all.
+//   Values pushed after completion are dropped; completing again does nothing; subscribing after completion
+//   runs the on-completed handler at once and gives an ended subscription.
+// - AsObservable() hands out the subscribing side only (a stream others may listen to but not push into).
 
 #include <cstdint>
 #include <functional>
@@ -10,36 +22,62 @@
 
 namespace engine {
 
+// The value of a stream that only says "it happened".
+struct Unit {
+  bool operator==(const Unit&) const = default;
+};
+
+template <class T>
+class Observable;
+
 template <class T>
 class Subject {
  public:
   using Handler = std::function<void(const T&)>;
+  using CompletedHandler = std::function<void()>;
 
   Subject() : core_(std::make_shared<Core>()) {}
   Subject(const Subject&) = delete;
   Subject& operator=(const Subject&) = delete;
 
-  // A handler subscribed while a value is being delivered does not receive that value.
-  [[nodiscard]] Subscription Subscribe(Handler handler) {
-    const uint64_t id = ++core_->nextId;
-    core_->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler), true}));
-    std::weak_ptr<Core> weak = core_;
-    return Subscription([weak, id] {
-      if (auto core = weak.lock()) core->Remove(id);
-    });
+  [[nodiscard]] Subscription Subscribe(Handler handler, CompletedHandler onCompleted = {}) {
+    return Core::Subscribe(core_, std::move(handler), std::move(onCompleted));
   }
 
   void OnNext(const T& value) {
     Core& core = *core_;
+    if (core.completed) return;
     auto keepAlive = core_;  // a handler may destroy the subject's owner
     ++core.depth;
     const size_t n = core.entries.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && !core.completed; ++i) {
       Entry* e = core.entries[i].get();
       if (e->alive) e->handler(value);
     }
     if (--core.depth == 0 && core.dirty) core.Compact();
   }
+
+  void OnCompleted() {
+    Core& core = *core_;
+    if (core.completed) return;
+    auto keepAlive = core_;
+    core.completed = true;
+    ++core.depth;
+    const size_t n = core.entries.size();
+    for (size_t i = 0; i < n; ++i) {
+      Entry* e = core.entries[i].get();
+      if (!e->alive) continue;
+      e->alive = false;
+      core.dirty = true;
+      if (e->onCompleted) {
+        const auto done = std::move(e->onCompleted);
+        done();
+      }
+    }
+    if (--core.depth == 0 && core.dirty) core.Compact();
+  }
+
+  bool IsCompleted() const { return core_->completed; }
 
   size_t ObserverCount() const {
     size_t n = 0;
@@ -47,10 +85,14 @@ class Subject {
     return n;
   }
 
+  Observable<T> AsObservable() const { return Observable<T>(core_); }
+
  private:
+  friend class Observable<T>;
   struct Entry {
     uint64_t id;
     Handler handler;
+    CompletedHandler onCompleted;
     bool alive;
   };
   struct Core {
@@ -58,7 +100,21 @@ class Subject {
     uint64_t nextId = 0;
     int depth = 0;
     bool dirty = false;
+    bool completed = false;
 
+    static Subscription Subscribe(const std::shared_ptr<Core>& core, Handler handler, CompletedHandler onCompleted) {
+      if (core->completed) {
+        if (onCompleted) onCompleted();
+        Subscription ended;
+        return ended;
+      }
+      const uint64_t id = ++core->nextId;
+      core->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler), std::move(onCompleted), true}));
+      std::weak_ptr<Core> weak = core;
+      return Subscription([weak, id] {
+        if (auto c = weak.lock()) c->Remove(id);
+      });
+    }
     void Remove(uint64_t id) {
       for (auto& e : entries) {
         if (e->id == id && e->alive) {
@@ -75,6 +131,26 @@ class Subject {
     }
   };
   std::shared_ptr<Core> core_;
+};
+
+// The subscribing side of a subject. It stays usable after the subject is gone: a subject that completed
+// before it went completes late subscribers at once; one that went without completing delivers nothing more.
+template <class T>
+class Observable {
+ public:
+  Observable() = default;
+
+  [[nodiscard]] Subscription Subscribe(typename Subject<T>::Handler handler,
+                                       typename Subject<T>::CompletedHandler onCompleted = {}) const {
+    if (!core_) return Subscription();
+    return Subject<T>::Core::Subscribe(core_, std::move(handler), std::move(onCompleted));
+  }
+  bool IsCompleted() const { return core_ && core_->completed; }
+
+ private:
+  friend class Subject<T>;
+  explicit Observable(std::shared_ptr<typename Subject<T>::Core> core) : core_(std::move(core)) {}
+  std::shared_ptr<typename Subject<T>::Core> core_;
 };
 
 }  // namespace engine

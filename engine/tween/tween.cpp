@@ -104,14 +104,15 @@ void Tween::RenderAt(double time) {
   RenderLoop(loop, local);
 }
 
-void Tween::Complete() {
+void Tween::RunCompletion(bool autoEnd) {
   if (completed_) return;
   completed_ = true;
-  if (!parent_) dead_ = true;
+  const unsigned play = plays_;
   if (onComplete_) {
     const auto callback = onComplete_;  // the callback may set another
     callback();
   }
+  if (autoEnd && !parent_ && plays_ == play) dead_ = true;
 }
 
 void Tween::Advance(double dt) {
@@ -120,9 +121,10 @@ void Tween::Advance(double dt) {
     dead_ = true;
     return;
   }
+  if (paused_ || completed_) return;  // a finished tween kept by Complete() waits for Restart or Kill
   elapsed_ += std::max(0.0, dt);
   RenderAt(elapsed_);
-  if (!dead_ && AtEnd(elapsed_)) Complete();
+  if (!dead_ && AtEnd(elapsed_)) RunCompletion(true);
 }
 
 void Tween::Goto(double time) {
@@ -134,21 +136,25 @@ void Tween::Goto(double time) {
   elapsed_ = time;
   RenderAt(time);
   if (AtEnd(time)) {
-    Complete();
+    RunCompletion(false);
   } else {
     completed_ = false;
   }
 }
 
+void Tween::JumpToEnd() {
+  const int loopsToEnd = loops_ >= 0 ? loops_ : std::max(1, renderedLoop_ + 1);
+  elapsed_ = static_cast<double>(delay_) + static_cast<double>(duration_) * loopsToEnd;
+  const int loops = loops_;
+  loops_ = loopsToEnd;  // an endless tween ends with the loop it is in
+  RenderAt(elapsed_);
+  loops_ = loops;
+}
+
 void Tween::Kill(bool complete) {
   if (dead_) return;
   if (complete && TargetAlive()) {
-    const int loopsToEnd = loops_ >= 0 ? loops_ : std::max(1, renderedLoop_ + 1);
-    elapsed_ = static_cast<double>(delay_) + static_cast<double>(duration_) * loopsToEnd;
-    const int loops = loops_;
-    loops_ = loopsToEnd;  // an endless tween ends with the loop it is in
-    RenderAt(elapsed_);
-    loops_ = loops;
+    if (!completed_) JumpToEnd();
     dead_ = true;
     if (!completed_) {
       completed_ = true;
@@ -160,6 +166,41 @@ void Tween::Kill(bool complete) {
     return;
   }
   dead_ = true;
+}
+
+void Tween::Pause() {
+  if (!dead_ && !parent_) paused_ = true;
+}
+
+void Tween::Play() {
+  if (!dead_ && !parent_) paused_ = false;
+}
+
+void Tween::Complete() {
+  if (dead_ || parent_ || completed_) return;
+  if (!TargetAlive()) {
+    dead_ = true;
+    return;
+  }
+  JumpToEnd();
+  if (dead_) return;  // a sequence's callback on the way killed it
+  RunCompletion(false);
+}
+
+void Tween::Restart() {
+  if (dead_ || parent_) return;
+  if (!TargetAlive()) {
+    dead_ = true;
+    return;
+  }
+  ++plays_;
+  paused_ = false;
+  completed_ = false;
+  elapsed_ = 0.0;
+  if (started_) {
+    renderedLoop_ = 0;
+    Rewind();  // back to the start values (a sequence: every tween, and its callbacks pass again)
+  }
 }
 
 Tween* TweenHandle::Get() const {

@@ -14,6 +14,21 @@
 //   callback, once that object is destroyed.
 // - A Tween& stays valid until the tweens step of the frame after the tween ends (so for the
 //   rest of the frame in which it completes or is killed); to keep hold of a tween longer, keep its Handle().
+//
+// Controls (on tweens and sequences that are not inside a sequence; on those they do nothing):
+// - Pause() holds the tween where it is; Play() lets it go on. A paused tween is still active.
+// - Restart() plays it again from its beginning: the values it read when it first started, its delay, and a
+//   sequence's callbacks, which run again as the timeline passes them. The completion callback may run again
+//   at the next end.
+// - Complete() brings it to its end at once and runs its completion callback (once), but keeps it: it stays
+//   active, finished, until Restart() or Kill(). Kill() ends it for good.
+// Re-entrancy, for callbacks that act on their own tween:
+// - A tween that is at its end (finished, or inside its completion callback) runs nothing on Complete().
+// - When a tween reaches its end by playing, it ends (is let go) after its completion callback, unless that
+//   callback restarted it: then it plays on from its beginning in the next tweens step. The callback runs
+//   once per end, never from inside itself, so a looping callback makes no recursion and no second tween.
+// - Kill() and Kill(true) end the tween before the completion callback runs: a Restart() asked from inside
+//   that callback does not bring it back.
 
 #include <functional>
 #include <memory>
@@ -55,10 +70,19 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Ends the tween. With complete, it jumps to its end value first and runs its completion callback (once, if
   // it has not already run). Does nothing to a tween that has ended.
   void Kill(bool complete = false);
+  // See "Controls" above.
+  void Pause();
+  void Play();
+  void Restart();
+  void Complete();
 
   // Neither ended nor killed.
   bool IsActive() const { return !dead_; }
+  // At its end (its completion callback has run for this play).
   bool IsComplete() const { return completed_; }
+  // Active, not paused and not at its end.
+  bool IsPlaying() const { return !dead_ && !paused_ && !completed_; }
+  bool IsPaused() const { return paused_; }
   bool HasStarted() const { return started_; }
   Ease GetEase() const { return ease_; }
   bool UsesUnscaledTime() const { return unscaled_; }
@@ -96,7 +120,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void RenderAt(double time);
   void RenderLoop(int loop, double local);
   bool AtEnd(double time) const;
-  void Complete();  // the completion callback, once per reaching the end
+  // Shows the end (an endless tween ends with the loop it is in).
+  void JumpToEnd();
+  // Marks the end and runs the completion callback (once per end); a top-level tween that reached its end by
+  // playing (autoEnd) ends afterwards unless the callback restarted it.
+  void RunCompletion(bool autoEnd);
 
   float duration_;
   float delay_ = 0.0f;
@@ -109,6 +137,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool completed_ = false;
   bool dead_ = false;
   bool linked_ = false;
+  bool paused_ = false;
+  unsigned plays_ = 0;  // counts restarts, so that a completion callback's restart is seen
   Sequence* parent_ = nullptr;
   std::weak_ptr<void> link_;
   std::function<void()> onComplete_;
