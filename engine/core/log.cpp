@@ -34,6 +34,9 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     std::cerr << '\n';
   }
   if (sink_) sink_(entry);
+  recent_.push_back(entry);
+  if (recent_.size() > kRecentLines) recent_.pop_front();
+  ++written_;
   entries_.push_back(std::move(entry));
 }
 
