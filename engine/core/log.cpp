@@ -10,9 +10,12 @@ namespace engine {
 
 std::string_view Log::LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -41,9 +44,8 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
 }
 
 size_t Log::Count(LogLevel level, std::string_view message) const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
-    return e.level == level && e.message == message;
-  }));
+  return static_cast<size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level && e.message == message; }));
 }
 
 size_t Log::Count(LogLevel level) const {

@@ -10,11 +10,16 @@ namespace engine {
 
 std::string_view ToString(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -72,7 +77,8 @@ void Input::RemoveSource(const InputSource& source) {
 }
 
 size_t Input::SourceCount() const {
-  return static_cast<size_t>(std::count_if(sources_.begin(), sources_.end(), [](const auto& s) { return s != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(sources_.begin(), sources_.end(), [](const auto& s) { return s != nullptr; }));
 }
 
 void Input::Push(const InputEvent& event) { incoming_.push_back(event); }
@@ -150,8 +156,8 @@ bool Input::Apply(const InputEvent& e, double now) {
         f->touch.position = e.position;
         return false;
       }
-      const bool quick = now - lastTapEnd_ <= kMultiTapSeconds &&
-                         glm::distance(e.position, lastTapPosition_) <= kMultiTapPixels;
+      const bool quick =
+          now - lastTapEnd_ <= kMultiTapSeconds && glm::distance(e.position, lastTapPosition_) <= kMultiTapPixels;
       Finger made;
       made.touch.fingerId = e.id;
       made.touch.position = e.position;

@@ -20,10 +20,10 @@ struct InputEvent {
     PointerUp,
     KeyDown,  // id: the Key
     KeyUp,
-    Scroll,   // position: the wheel's movement (x right, y away from the player), in notches
+    Scroll,  // position: the wheel's movement (x right, y away from the player), in notches
   };
   Kind kind = Kind::FingerDown;
-  int id = 0;          // the finger id, the pointer button (0 primary, 1 secondary, 2 middle) or the Key
+  int id = 0;           // the finger id, the pointer button (0 primary, 1 secondary, 2 middle) or the Key
   Vec2 position{0.0f};  // pixels from the bottom-left of the screen (unused by FingerCancel and keys)
 
   static InputEvent Down(int finger, Vec2 p) { return {Kind::FingerDown, finger, p}; }

@@ -57,13 +57,20 @@ bool ParseInt(std::string_view word, int& out) {
 
 std::string_view VerbName(ScriptInput::Verb verb) {
   switch (verb) {
-    case ScriptInput::Verb::Tap: return "tap";
-    case ScriptInput::Verb::Down: return "down";
-    case ScriptInput::Verb::Move: return "move";
-    case ScriptInput::Verb::Up: return "up";
-    case ScriptInput::Verb::Cancel: return "cancel";
-    case ScriptInput::Verb::Key: return "key";
-    case ScriptInput::Verb::Wheel: return "wheel";
+    case ScriptInput::Verb::Tap:
+      return "tap";
+    case ScriptInput::Verb::Down:
+      return "down";
+    case ScriptInput::Verb::Move:
+      return "move";
+    case ScriptInput::Verb::Up:
+      return "up";
+    case ScriptInput::Verb::Cancel:
+      return "cancel";
+    case ScriptInput::Verb::Key:
+      return "key";
+    case ScriptInput::Verb::Wheel:
+      return "wheel";
   }
   return "?";
 }
@@ -249,16 +256,26 @@ void ScriptInput::Poll(Input& input) {
         input.Push(InputEvent::Down(s.fingerId, s.position));
         input.Push(InputEvent::Up(s.fingerId, s.position));
         break;
-      case Verb::Down: input.Push(InputEvent::Down(s.fingerId, s.position)); break;
-      case Verb::Move: input.Push(InputEvent::Move(s.fingerId, s.position)); break;
-      case Verb::Up: input.Push(InputEvent::Up(s.fingerId, s.position)); break;
-      case Verb::Cancel: input.Push(InputEvent::Cancel(s.fingerId)); break;
+      case Verb::Down:
+        input.Push(InputEvent::Down(s.fingerId, s.position));
+        break;
+      case Verb::Move:
+        input.Push(InputEvent::Move(s.fingerId, s.position));
+        break;
+      case Verb::Up:
+        input.Push(InputEvent::Up(s.fingerId, s.position));
+        break;
+      case Verb::Cancel:
+        input.Push(InputEvent::Cancel(s.fingerId));
+        break;
       case Verb::Key:
         // Like a tap: pressed now, released next frame.
         input.Push(InputEvent::KeyPress(s.key));
         input.Push(InputEvent::KeyRelease(s.key));
         break;
-      case Verb::Wheel: input.Push(InputEvent::Wheel(s.position)); break;
+      case Verb::Wheel:
+        input.Push(InputEvent::Wheel(s.position));
+        break;
     }
   }
 }

@@ -41,9 +41,9 @@ class ScriptInput final : public InputSource {
   struct Step {
     double time = 0.0;  // seconds of game time
     Verb verb = Verb::Tap;
-    int fingerId = 0;   // a tap's own id is given when the step is added
-    Vec2 position{0.0f};  // Wheel: y is the notches
-    int line = 0;       // the line in the file, or the step's number in a script built in code
+    int fingerId = 0;                        // a tap's own id is given when the step is added
+    Vec2 position{0.0f};                     // Wheel: y is the notches
+    int line = 0;                            // the line in the file, or the step's number in a script built in code
     engine::Key key = engine::Key::Unknown;  // Key
   };
 

@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kWheelRows = 3;           // rows per notch of the wheel
+constexpr int kWheelRows = 3;                // rows per notch of the wheel
 constexpr float kAverageGlyphWidth = 0.56f;  // of the font size: where a row is cut to the panel's width
 const Color kHeaderColor{0.62f, 0.66f, 0.74f, 1.0f};
 
@@ -58,14 +58,24 @@ void LogViewer::Awake() { Build(); }
 
 void LogViewer::Build() {
   if (panel_) return;
-  if (!Owner().GetComponentInParent<Canvas>()) Owner().AddComponent<Canvas>().sortingOrder = sortingOrder;
+  const bool ownCanvas = !Owner().GetComponentInParent<Canvas>();
+  if (ownCanvas) Owner().AddComponent<Canvas>().sortingOrder = sortingOrder;
   Scene* scene = Owner().GetScene();
   if (!scene) return;
   SceneObject& panel = scene->CreateObject("LogViewerPanel", &GetTransform());
   panel_ = Ref<SceneObject>(&panel);
   auto& rect = panel.AddComponent<RectTransform>();
-  if (Owner().GetComponent<RectTransform>()) {
-    rect.FillParent();
+  if (const RectTransform* own = Owner().GetComponent<RectTransform>()) {
+    if (ownCanvas) {
+      // The object's rectangle was laid out against the screen: the panel takes it over.
+      rect.anchorMin = own->anchorMin;
+      rect.anchorMax = own->anchorMax;
+      rect.pivot = own->pivot;
+      rect.anchoredPosition = own->anchoredPosition;
+      rect.sizeDelta = own->sizeDelta;
+    } else {
+      rect.FillParent();
+    }
   } else {
     rect.anchorMin = {0.0f, 0.0f};
     rect.anchorMax = {1.0f, 0.0f};

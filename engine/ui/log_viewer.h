@@ -10,8 +10,9 @@
 //
 //   {"name": "LogViewer", "components": [{"type": "LogViewer", "startVisible": false}]}
 //
-// The panel fills the object's RectTransform when it has one; otherwise it spans the bottom
-// `height` reference pixels of the canvas. Destroying the object removes the viewer (a release
+// The panel takes the object's RectTransform when it has one (its rectangle under the canvas
+// above, or its layout on the screen when the viewer makes its own canvas); otherwise it spans
+// the bottom `height` reference pixels of the screen. Destroying the object removes the viewer (a release
 // scene does that with OrvLogViewerInvoker).
 
 #include <cstdint>
@@ -32,9 +33,9 @@ class LogViewer : public Component {
  public:
   Key toggleKey = Key::Backquote;
   bool startVisible = false;
-  float fontSize = 16.0f;     // reference pixels
-  float height = 420.0f;      // reference pixels, when the object has no RectTransform
-  int sortingOrder = 1000;    // of the canvas it makes when it is under none
+  float fontSize = 16.0f;   // reference pixels
+  float height = 420.0f;    // reference pixels, when the object has no RectTransform
+  int sortingOrder = 1000;  // of the canvas it makes when it is under none
   Color backgroundColor{0.055f, 0.067f, 0.09f, 0.88f};
   Color infoColor{0.9f, 0.92f, 0.95f, 1.0f};
   Color warningColor{1.0f, 0.84f, 0.29f, 1.0f};
