@@ -12,9 +12,7 @@ void OrvNonObservedAsyncSceneLoaderByIndex::Load(int index, engine::LoadSceneMod
 
 void OrvNonObservedAsyncSceneLoaderByName::Load() { Load(sceneName, mode); }
 
-void OrvNonObservedAsyncSceneLoaderByName::Load(const std::string& name) {
-  Load(name, engine::LoadSceneMode::Single);
-}
+void OrvNonObservedAsyncSceneLoaderByName::Load(const std::string& name) { Load(name, engine::LoadSceneMode::Single); }
 
 void OrvNonObservedAsyncSceneLoaderByName::Load(const std::string& name, engine::LoadSceneMode loadMode) {
   App().Scenes().LoadSceneAsync(name, loadMode);  // the operation is not kept

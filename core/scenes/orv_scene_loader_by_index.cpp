@@ -6,4 +6,6 @@ void OrvSceneLoaderByIndex::Load() { Load(sceneBuildIndex, mode); }
 
 void OrvSceneLoaderByIndex::Load(int index) { Load(index, engine::LoadSceneMode::Single); }
 
-void OrvSceneLoaderByIndex::Load(int index, engine::LoadSceneMode loadMode) { App().Scenes().LoadScene(index, loadMode); }
+void OrvSceneLoaderByIndex::Load(int index, engine::LoadSceneMode loadMode) {
+  App().Scenes().LoadScene(index, loadMode);
+}

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -91,12 +92,31 @@ void LogViewer::Build() {
   headerRect.anchorMax = {1.0f, 1.0f};
   headerRect.pivot = {0.0f, 1.0f};
   headerRect.anchoredPosition = {Padding(), -Padding() * 0.5f};
-  headerRect.sizeDelta = {-2.0f * Padding(), LineHeight()};
+  headerRect.sizeDelta = {-2.0f * Padding() - fontSize * 5.0f, LineHeight()};
   auto& headerLabel = header.AddComponent<TextLabel>();
   headerLabel.fontSize = fontSize * 0.9f;
   headerLabel.color = kHeaderColor;
   headerLabel.alignment = TextAlign::Left;
   header_ = Ref<TextLabel>(&headerLabel);
+
+  // A touch screen has no toggle key: the header's Hide button closes the panel.
+  SceneObject& hide = scene->CreateObject("Hide", &panel.GetTransform());
+  auto& hideRect = hide.AddComponent<RectTransform>();
+  hideRect.anchorMin = hideRect.anchorMax = {1.0f, 1.0f};
+  hideRect.pivot = {1.0f, 1.0f};
+  hideRect.anchoredPosition = {-Padding() * 0.5f, -Padding() * 0.25f};
+  hideRect.sizeDelta = {fontSize * 5.0f, LineHeight() + Padding() * 0.5f};
+  auto& hideImage = hide.AddComponent<Image>();
+  hideImage.color = Color(1.0f, 1.0f, 1.0f, 0.16f);
+  hideImage.cornerRadius = fontSize * 0.4f;
+  hide.AddComponent<Button>().AddClickListener([this] { Hide(); });
+  SceneObject& hideLabel = scene->CreateObject("Label", &hide.GetTransform());
+  hideLabel.AddComponent<RectTransform>().FillParent();
+  auto& hideText = hideLabel.AddComponent<TextLabel>();
+  hideText.text = "Hide";
+  hideText.fontSize = fontSize * 0.9f;
+  hideText.bold = true;
+  hideText.color = infoColor;
 
   seen_ = App().GetLog().Written();
   shown_ = startVisible;

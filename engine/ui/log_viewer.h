@@ -2,8 +2,8 @@
 // The in-game log viewer: the recent lines of the application's log (Log::Recent) on a panel
 // above the game, newest at the bottom, coloured by level (warnings yellow, errors red). A
 // drag that begins on the panel or the mouse wheel over it scrolls back; toggleKey (the
-// backquote key by default) shows and hides it. While scrolled back, new lines do not move
-// what is shown.
+// backquote key by default) shows and hides it, and the Hide button in its header hides it. While scrolled back, new
+// lines do not move what is shown.
 //
 // In a scene file, one object is enough (it makes a canvas of its own when it is not under
 // one, and its panel and line labels as children):

@@ -105,6 +105,11 @@ TEST_F(LogViewerTest, TheToggleKeyShowsAndHidesItAndHiddenItDrawsNothing) {
   input.Push(InputEvent::KeyPress(Key::F));
   Frame();
   EXPECT_TRUE(viewer.IsShown());
+
+  // On a touch screen, the Hide button in the panel's top-right corner closes it.
+  const UiRect panel = viewer.Panel()->GetComponent<RectTransform>()->ScreenRect();
+  Tap({panel.x + panel.width - 20, panel.y + panel.height - 12});
+  EXPECT_FALSE(viewer.IsShown());
 }
 
 TEST_F(LogViewerTest, DragAndWheelScrollBackAndNewLinesDoNotMoveTheView) {
