@@ -105,7 +105,8 @@ options:
   --prefs FILE      the preference store (default: the player's data folder)
   --seed N          seed of the random source (runs repeat exactly)
   --trace FILE      write every message-bus publication as one JSON line
-  --input FILE      play a script of taps (lines 'TIME tap X Y', 'TIME down|move|up ID X Y')
+  --input FILE      play a script (lines 'TIME tap X Y', 'TIME down|move|up ID X Y', 'TIME key NAME',
+                    'TIME wheel NOTCHES')
   --autoplay        let the bot play
   --size WxH        screen size in pixels (default 540x960)
   --screenshot FILE write a PNG of the last frame

@@ -57,6 +57,11 @@ std::string LogViewer::LineText(const LogEntry& entry) {
 
 void LogViewer::Awake() { Build(); }
 
+void LogViewer::OnDestroy() {
+  // Removed on its own, the viewer takes its panel along.
+  if (SceneObject* panel = panel_.Get(); panel && !panel->IsDestroyRequested()) App().Destroy(*panel);
+}
+
 void LogViewer::Build() {
   if (panel_) return;
   const bool ownCanvas = !Owner().GetComponentInParent<Canvas>();
@@ -109,7 +114,9 @@ void LogViewer::Build() {
   auto& hideImage = hide.AddComponent<Image>();
   hideImage.color = Color(1.0f, 1.0f, 1.0f, 0.16f);
   hideImage.cornerRadius = fontSize * 0.4f;
-  hide.AddComponent<Button>().AddClickListener([this] { Hide(); });
+  hide.AddComponent<Button>().AddClickListener([self = Ref<LogViewer>(this)] {
+    if (LogViewer* viewer = self.Get()) viewer->Hide();
+  });
   SceneObject& hideLabel = scene->CreateObject("Label", &hide.GetTransform());
   hideLabel.AddComponent<RectTransform>().FillParent();
   auto& hideText = hideLabel.AddComponent<TextLabel>();

@@ -61,6 +61,7 @@ class LogViewer : public Component {
   static std::string LineText(const LogEntry& entry);
 
   void Awake() override;
+  void OnDestroy() override;
   void Update() override;
   void LateUpdate() override;
 

@@ -211,5 +211,17 @@ TEST_F(LogViewerTest, ASceneFileSetsItUpAndDestroyingItsObjectRemovesIt) {
   EXPECT_TRUE(ui.BuildDrawList().empty());
 }
 
+TEST_F(LogViewerTest, RemovingTheComponentAloneTakesItsPanelAlong) {
+  LogViewer& viewer = MakeViewer();
+  SceneObject& owner = viewer.Owner();
+  app.GetLog().Info("shown");
+  Frame();
+  ASSERT_FALSE(ui.BuildDrawList().empty());
+  viewer.Destroy();
+  Frame();
+  EXPECT_EQ(owner.GetComponent<LogViewer>(), nullptr);
+  EXPECT_TRUE(ui.BuildDrawList().empty());
+}
+
 }  // namespace
 }  // namespace ui_test
