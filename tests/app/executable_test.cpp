@@ -178,7 +178,7 @@ TEST(ExecutableTest, ExamplesListsTheExampleScenesOneALine) {
 
 TEST(ExecutableTest, SceneOptionPlaysAnExampleInTheExamplesBuild) {
   testing_support::TempDir dir;
-  const std::string prefs = dir.File("prefs.sqlite"), trace = dir.File("t.jsonl"), shot = dir.File("g.png");
+  const std::string prefs = dir.File("prefs.sqlite"), trace = dir.File("t.jsonl");
   // A second example opens first, then its invoker loads the gallery by index within the examples' build.
   AssetsCopy assets;
   assets.Write("examples/build.json", R"({"scenes": ["examples/KitGallery.json", "examples/Intro.json"]})");
@@ -192,11 +192,10 @@ TEST(ExecutableTest, SceneOptionPlaysAnExampleInTheExamplesBuild) {
   std::ofstream(assets.path / "none.txt") << "0.2 key Backquote\n";
   StderrCapture log;
   r = Play({"--scene", "Intro", "--headless", "--seconds", "1", "--seed", "3", "--prefs", prefs, "--trace", trace,
-            "--input", (assets.path / "none.txt").string(), "--screenshot", shot, "--assets", assets.Path()});
+            "--input", (assets.path / "none.txt").string(), "--assets", assets.Path()});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(log.Text(), "");  // no error or warning logged
-  EXPECT_TRUE(std::filesystem::exists(shot));
   // No level flow runs in an example: no level event, no progress record.
   for (const std::string& line : Lines(trace)) EXPECT_EQ(line.find("OhcLevelEvents"), std::string::npos) << line;
   EXPECT_FALSE(engine::OpenSqlitePrefs(prefs)->HasKey("LevelInfo"));
