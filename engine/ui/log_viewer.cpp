@@ -18,6 +18,7 @@ namespace engine {
 
 namespace {
 
+constexpr const char* kPanelName = "LogViewerPanel";
 constexpr int kWheelRows = 3;                // rows per notch of the wheel
 constexpr float kAverageGlyphWidth = 0.56f;  // of the font size: where a row is cut to the panel's width
 const Color kHeaderColor{0.62f, 0.66f, 0.74f, 1.0f};
@@ -68,7 +69,10 @@ void LogViewer::Build() {
   if (ownCanvas) Owner().AddComponent<Canvas>().sortingOrder = sortingOrder;
   Scene* scene = Owner().GetScene();
   if (!scene) return;
-  SceneObject& panel = scene->CreateObject("LogViewerPanel", &GetTransform());
+  // A copy of a live viewer carries the panel of the original; it makes its own.
+  for (Transform* child : GetTransform().Children())
+    if (child->Owner().Name() == kPanelName) App().Destroy(child->Owner());
+  SceneObject& panel = scene->CreateObject(kPanelName, &GetTransform());
   panel_ = Ref<SceneObject>(&panel);
   auto& rect = panel.AddComponent<RectTransform>();
   if (const RectTransform* own = Owner().GetComponent<RectTransform>()) {

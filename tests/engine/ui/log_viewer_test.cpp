@@ -223,5 +223,17 @@ TEST_F(LogViewerTest, RemovingTheComponentAloneTakesItsPanelAlong) {
   EXPECT_TRUE(ui.BuildDrawList().empty());
 }
 
+TEST_F(LogViewerTest, ACopyOfALiveViewerHasOnePanelOfItsOwn) {
+  LogViewer& viewer = MakeViewer();
+  SceneObject& copy = app.Instantiate(viewer.Owner());
+  Frame();
+  int panels = 0;
+  for (Transform* child : copy.GetTransform().Children()) panels += child->Owner().Name() == "LogViewerPanel";
+  EXPECT_EQ(panels, 1);
+  LogViewer* copied = copy.GetComponent<LogViewer>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(&copied->Panel()->GetTransform().Parent()->Owner(), &copy);
+}
+
 }  // namespace
 }  // namespace ui_test
