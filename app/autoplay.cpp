@@ -126,7 +126,8 @@ void AutoplayInput::Tap(engine::Input& input, Vec2 screen) {
 void AutoplayInput::Poll(engine::Input& input) {
   const double now = app_.GetTime().time;
   switch (phase_) {
-    case Phase::Waiting: break;
+    case Phase::Waiting:
+      break;
     case Phase::Loaded:
       if (now + 1e-9 >= nextStartTap_) {
         // Upper middle of the screen: clear of the flippers and of the ball counter.
@@ -135,8 +136,12 @@ void AutoplayInput::Poll(engine::Input& input) {
         nextStartTap_ = now + settings_.startRetrySeconds;
       }
       break;
-    case Phase::Playing: PlayFlippers(input, now); break;
-    case Phase::Ended: PressButtons(input, now); break;
+    case Phase::Playing:
+      PlayFlippers(input, now);
+      break;
+    case Phase::Ended:
+      PressButtons(input, now);
+      break;
   }
 }
 

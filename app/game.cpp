@@ -1,10 +1,12 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <regex>
 
 #include "app/autoplay.h"
 #include "app/game_types.h"
@@ -12,10 +14,10 @@
 #include "app/window_loop.h"
 #include "core/bus/orv_message_bus.h"
 #include "core/prefs/orv_encrypt_settings_asset.h"
-#include "engine/data/resources.h"
 #include "engine/core/application.h"
 #include "engine/data/build_list.h"
 #include "engine/data/load_error.h"
+#include "engine/data/resources.h"
 #include "engine/data/type_registry.h"
 #include "engine/input/input.h"
 #include "engine/input/script_input.h"
@@ -82,6 +84,31 @@ class OutcomeReporter {
   int outcomes_ = 0;
 };
 
+// The example scenes' names, or an error line (and false) when the build list is missing or broken.
+bool ReadExamples(const std::filesystem::path& assets, std::vector<engine::BuildEntry>& examples, std::ostream& err) {
+  if (!std::filesystem::is_regular_file(assets / kExamplesBuildFile)) {
+    err << "pinball: no " << kExamplesBuildFile << " in the assets folder '" << assets.string()
+        << "' (use --assets DIR)\n";
+    return false;
+  }
+  try {
+    examples = engine::ReadBuild(assets, kExamplesBuildFile);
+  } catch (const engine::SceneLoadError& e) {
+    err << e.what() << '\n';
+    return false;
+  }
+  return true;
+}
+
+std::string Names(const std::vector<engine::BuildEntry>& build) {
+  std::string names;
+  for (const auto& entry : build) names += (names.empty() ? "" : ", ") + entry.name;
+  return names;
+}
+
+// Level discovery takes every scene whose name ends in "Level" and a number for a level.
+bool NamedLikeALevel(const std::string& name) { return std::regex_search(name, std::regex("Level\\d+$")); }
+
 }  // namespace
 
 std::string AssetFolder(const Options& options) {
@@ -89,9 +116,29 @@ std::string AssetFolder(const Options& options) {
   return PINBALL_ASSET_DIR;
 }
 
+int RunExamples(const Options& options, std::ostream& out, std::ostream& err) {
+  std::vector<engine::BuildEntry> examples;
+  if (!ReadExamples(AssetFolder(options), examples, err)) return 1;
+  for (const auto& entry : examples) out << entry.name << '\n';
+  return 0;
+}
+
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   const std::filesystem::path assets = AssetFolder(options);
-  if (!std::filesystem::is_regular_file(assets / "build.json")) {
+  const bool example = !options.scene.empty();
+  int firstScene = 0;
+  if (example) {
+    // An example plays in a build of its own: the examples' list, so that loaders find the
+    // examples by index and name, and no level flow.
+    std::vector<engine::BuildEntry> examples;
+    if (!ReadExamples(assets, examples, err)) return 1;
+    auto it = std::find_if(examples.begin(), examples.end(), [&](const auto& e) { return e.name == options.scene; });
+    if (it == examples.end()) {
+      err << "pinball: no example scene '" << options.scene << "'; the examples are: " << Names(examples) << '\n';
+      return 2;
+    }
+    firstScene = static_cast<int>(it - examples.begin());
+  } else if (!std::filesystem::is_regular_file(assets / "build.json")) {
     err << "pinball: no build.json in the assets folder '" << assets.string() << "' (use --assets DIR)\n";
     return 1;
   }
@@ -103,7 +150,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   InstallAnalyticsRecorder(app, options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs);
   RegisterGameTypes(engine::TypeRegistry::Of(app));
   try {
-    engine::UseAssetFolder(app, assets);
+    engine::UseAssetFolder(app, assets, example ? kExamplesBuildFile : engine::kBuildFile);
   } catch (const engine::SceneLoadError& e) {
     err << e.what() << '\n';
     return 1;
@@ -134,7 +181,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  app.Scenes().LoadScene(0);
+  app.Scenes().LoadScene(firstScene);
   int code = 0;
   if (options.headless) {
     const double seconds = options.seconds.value_or(options.levels ? 1e9 : kDefaultHeadlessSeconds);
@@ -167,16 +214,35 @@ int RunValidate(const Options& options, std::ostream& out, std::ostream& err) {
   appOptions.echoLog = false;
   engine::Application app(appOptions);
   RegisterGameTypes(engine::TypeRegistry::Of(app));
-  const std::vector<engine::LoadProblem> problems = engine::ValidateBuild(app, assets);
+  // The examples are checked with the game when the assets folder has them.
+  const bool hasExamples = std::filesystem::is_regular_file(assets / kExamplesBuildFile);
+  std::vector<std::string> buildFiles{engine::kBuildFile};
+  if (hasExamples) buildFiles.push_back(kExamplesBuildFile);
+  std::vector<engine::LoadProblem> problems = engine::ValidateBuild(app, assets, buildFiles);
+  std::vector<engine::LoadProblem> ignored;
+  std::vector<engine::BuildEntry> examples;
+  if (hasExamples) {
+    examples = engine::ReadBuild(assets, ignored, kExamplesBuildFile);
+    for (const auto& entry : examples)
+      if (NamedLikeALevel(entry.name))
+        problems.push_back({kExamplesBuildFile, "/scenes",
+                            "the example scene '" + entry.name + "' (" + entry.path +
+                                ") is named like a level ('Level' and a number at the end); the level flow would "
+                                "take it for a level, so give it another name"});
+  }
   for (const auto& p : problems) err << p.ToString() << '\n';
   if (!problems.empty()) {
     err << "pinball validate: " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
         << assets.string() << '\n';
     return 1;
   }
-  std::vector<engine::LoadProblem> ignored;
-  out << "pinball validate: " << engine::ReadBuild(assets, ignored).size() << " scenes in " << assets.string()
-      << " are sound\n";
+  const size_t scenes = engine::ReadBuild(assets, ignored).size();
+  out << "pinball validate: " << scenes << (scenes == 1 ? " scene" : " scenes");
+  if (hasExamples)
+    out << " and " << examples.size() << (examples.size() == 1 ? " example scene" : " example scenes");
+  else
+    out << " (no " << kExamplesBuildFile << ")";
+  out << " in " << assets.string() << " are sound\n";
   return 0;
 }
 

@@ -7,9 +7,14 @@
 
 namespace app {
 
-// Both return the process exit code.
+// Each returns the process exit code.
 int RunGame(const Options& options, std::ostream& out, std::ostream& err);
 int RunValidate(const Options& options, std::ostream& out, std::ostream& err);
+// Lists the example scenes (of the examples' build list), one name a line.
+int RunExamples(const Options& options, std::ostream& out, std::ostream& err);
+
+// The examples' own build list, relative to the assets folder; the level flow never sees it.
+inline constexpr const char* kExamplesBuildFile = "examples/build.json";
 
 // The assets folder to use: --assets, else the one the game was built with.
 std::string AssetFolder(const Options& options);

@@ -1,5 +1,5 @@
 // The game executable: plays the levels of the build, in a window or headless, and offers
-// the designer's tools (prefs, validate, analytics).
+// the designer's tools (prefs, validate, analytics, examples); --scene plays one example scene.
 
 #include <iostream>
 
@@ -12,11 +12,19 @@ int main(int argc, char** argv) {
   try {
     const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     switch (options.command) {
-      case app::Command::Help: std::cout << app::UsageText(); return 0;
-      case app::Command::Prefs: return app::RunPrefsCommand(options, std::cout, std::cerr);
-      case app::Command::Validate: return app::RunValidate(options, std::cout, std::cerr);
-      case app::Command::Analytics: return app::RunAnalyticsCommand(options, std::cout, std::cerr);
-      case app::Command::Play: return app::RunGame(options, std::cout, std::cerr);
+      case app::Command::Help:
+        std::cout << app::UsageText();
+        return 0;
+      case app::Command::Prefs:
+        return app::RunPrefsCommand(options, std::cout, std::cerr);
+      case app::Command::Validate:
+        return app::RunValidate(options, std::cout, std::cerr);
+      case app::Command::Analytics:
+        return app::RunAnalyticsCommand(options, std::cout, std::cerr);
+      case app::Command::Examples:
+        return app::RunExamples(options, std::cout, std::cerr);
+      case app::Command::Play:
+        return app::RunGame(options, std::cout, std::cerr);
     }
   } catch (const app::UsageError& e) {
     std::cerr << "pinball: " << e.what() << '\n';

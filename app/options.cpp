@@ -34,6 +34,9 @@ Options ParseOptions(const std::vector<std::string>& argv) {
     } else if (a == "--levels") {
       o.levels = Number<int>(a, value());
       if (*o.levels <= 0) throw UsageError("--levels expects a positive number");
+    } else if (a == "--scene") {
+      o.scene = value();
+      if (o.scene.empty()) throw UsageError("--scene expects the name of an example scene (see 'pinball examples')");
     } else if (a == "--assets") {
       o.assets = value();
     } else if (a == "--prefs") {
@@ -63,11 +66,13 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       o.command = Command::Help;
     } else if (!a.empty() && a[0] == '-') {
       throw UsageError("unknown option '" + a + "' (see --help)");
-    } else if (!commandSeen && (a == "prefs" || a == "validate" || a == "play" || a == "analytics")) {
+    } else if (!commandSeen &&
+               (a == "prefs" || a == "validate" || a == "play" || a == "analytics" || a == "examples")) {
       commandSeen = true;
       o.command = a == "prefs"       ? Command::Prefs
                   : a == "validate"  ? Command::Validate
                   : a == "analytics" ? Command::Analytics
+                  : a == "examples"  ? Command::Examples
                                      : Command::Play;
     } else if (commandSeen && o.command != Command::Play) {
       o.args.push_back(a);
@@ -76,25 +81,32 @@ Options ParseOptions(const std::vector<std::string>& argv) {
     }
   }
   if (o.command == Command::Validate && !o.args.empty()) throw UsageError("validate takes no arguments");
+  if (o.command == Command::Examples && !o.args.empty()) throw UsageError("examples takes no arguments");
+  if (!o.scene.empty() && o.command != Command::Play && o.command != Command::Help)
+    throw UsageError("--scene belongs to playing: pinball --scene NAME [options]");
   if (!o.plot.empty() && o.command != Command::Analytics) throw UsageError("--plot belongs to the analytics command");
   return o;
 }
 
 std::string UsageText() {
   return R"(usage: pinball [play] [options]
+       pinball --scene NAME [options]   play one example scene of assets/examples/build.json
+       pinball examples [--assets DIR]  list the example scenes, one a line
        pinball prefs list | get KEY | set KEY VALUE [--int|--float|--string] | delete KEY  [--prefs FILE]
-       pinball validate [--assets DIR]
+       pinball validate [--assets DIR]   check the build, the examples, every template and data asset
        pinball analytics [--prefs FILE] [--plot FILE]   level completes and fails, most failed first
 
 options:
   --headless        no window; run for --seconds N (default 10) or until --levels K outcomes
+  --scene NAME      play the example scene NAME (the build is the examples' build list)
   --seconds N       seconds of game time to run headless
   --levels K        stop after K level outcomes (success or fail)
   --assets DIR      the assets folder (with build.json)
   --prefs FILE      the preference store (default: the player's data folder)
   --seed N          seed of the random source (runs repeat exactly)
   --trace FILE      write every message-bus publication as one JSON line
-  --input FILE      play a script of taps (lines 'TIME tap X Y', 'TIME down|move|up ID X Y')
+  --input FILE      play a script (lines 'TIME tap X Y', 'TIME down|move|up ID X Y', 'TIME key NAME',
+                    'TIME wheel NOTCHES')
   --autoplay        let the bot play
   --size WxH        screen size in pixels (default 540x960)
   --screenshot FILE write a PNG of the last frame

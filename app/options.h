@@ -8,7 +8,7 @@
 
 namespace app {
 
-enum class Command { Play, Prefs, Validate, Analytics, Help };
+enum class Command { Play, Prefs, Validate, Analytics, Examples, Help };
 
 struct Options {
   Command command = Command::Play;
@@ -16,12 +16,13 @@ struct Options {
   std::optional<double> seconds;  // headless: run this much game time
   std::optional<int> levels;      // end after this many level outcomes
   std::string assets;             // the assets folder (holds build.json)
+  std::string scene;              // play this example scene (of examples/build.json) instead of the levels
   std::string prefs;              // the preference store file
   unsigned seed = 0;
-  std::string trace;              // JSON lines of every bus publication
-  std::string input;              // a script of taps
+  std::string trace;  // JSON lines of every bus publication
+  std::string input;  // a script of taps
   std::string screenshot;
-  std::string plot;               // analytics: a bar-chart PNG of the level outcomes
+  std::string plot;  // analytics: a bar-chart PNG of the level outcomes
   bool autoplay = false;
   int width = 540;
   int height = 960;

@@ -11,9 +11,12 @@ namespace {
 
 const char* KindName(engine::PrefKind k) {
   switch (k) {
-    case engine::PrefKind::Int: return "int";
-    case engine::PrefKind::Float: return "float";
-    case engine::PrefKind::String: return "string";
+    case engine::PrefKind::Int:
+      return "int";
+    case engine::PrefKind::Float:
+      return "float";
+    case engine::PrefKind::String:
+      return "string";
   }
   return "string";
 }
@@ -75,7 +78,9 @@ int RunPrefsCommand(const Options& o, std::ostream& out, std::ostream& err) {
     // The kind: as asked, else the kind already stored, else text.
     engine::PrefKind kind = engine::PrefKind::String;
     if (a.size() == 4) {
-      kind = a[3] == "--int" ? engine::PrefKind::Int : a[3] == "--float" ? engine::PrefKind::Float : engine::PrefKind::String;
+      kind = a[3] == "--int"     ? engine::PrefKind::Int
+             : a[3] == "--float" ? engine::PrefKind::Float
+                                 : engine::PrefKind::String;
     } else if (auto existing = Find(*store, key)) {
       kind = existing->kind;
     }

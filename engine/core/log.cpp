@@ -10,9 +10,12 @@ namespace engine {
 
 std::string_view Log::LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -34,13 +37,15 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     std::cerr << '\n';
   }
   if (sink_) sink_(entry);
+  recent_.push_back(entry);
+  if (recent_.size() > kRecentLines) recent_.pop_front();
+  ++written_;
   entries_.push_back(std::move(entry));
 }
 
 size_t Log::Count(LogLevel level, std::string_view message) const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
-    return e.level == level && e.message == message;
-  }));
+  return static_cast<size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level && e.message == message; }));
 }
 
 size_t Log::Count(LogLevel level) const {

@@ -1,6 +1,8 @@
 #pragma once
 // The debug log: info, warning and error lines, each with an optional context object.
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,10 +30,19 @@ class Log {
   void Write(LogLevel level, std::string_view message, const Object* context);
 
   const std::vector<LogEntry>& Entries() const { return entries_; }
+  // The last kRecentLines lines, oldest first (what an in-game viewer shows), and how many
+  // lines were written in all (it grows by one per line, so a reader sees what is new).
+  static constexpr size_t kRecentLines = 200;
+  const std::deque<LogEntry>& Recent() const { return recent_; }
+  uint64_t Written() const { return written_; }
   // How many entries of that level have exactly this message.
   size_t Count(LogLevel level, std::string_view message) const;
   size_t Count(LogLevel level) const;
-  void Clear() { entries_.clear(); }
+  // Forgets the lines (Written keeps counting).
+  void Clear() {
+    entries_.clear();
+    recent_.clear();
+  }
 
   // Lines at or above this level go to standard error.
   void SetEchoLevel(LogLevel level) { echoLevel_ = level; }
@@ -43,6 +54,8 @@ class Log {
 
  private:
   std::vector<LogEntry> entries_;
+  std::deque<LogEntry> recent_;
+  uint64_t written_ = 0;
   std::function<void(const LogEntry&)> sink_;
   LogLevel echoLevel_ = LogLevel::Warning;
   bool echo_ = true;

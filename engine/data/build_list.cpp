@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kBuildFile = "build.json";
-
 std::vector<std::string> JsonFilesUnder(const std::filesystem::path& assetDir, const std::string& folder) {
   std::vector<std::string> files;
   std::error_code ec;
@@ -31,14 +29,19 @@ std::vector<std::string> JsonFilesUnder(const std::filesystem::path& assetDir, c
 
 }  // namespace
 
-std::vector<BuildEntry> ReadBuild(const std::filesystem::path& assetDir, std::vector<LoadProblem>& problems) {
+std::vector<BuildEntry> ReadBuild(const std::filesystem::path& assetDir, std::vector<LoadProblem>& problems,
+                                  const std::string& buildFile) {
   std::vector<BuildEntry> build;
   auto problem = [&](std::string path, std::string message) {
-    problems.push_back({kBuildFile, std::move(path), std::move(message)});
+    problems.push_back({buildFile, std::move(path), std::move(message)});
   };
+  if (std::string bad = CheckAssetPath(buildFile); !bad.empty()) {
+    problem("", bad);
+    return build;
+  }
   std::string text;
   std::string error;
-  if (!ReadTextFile(assetDir / kBuildFile, text, error)) {
+  if (!ReadTextFile(AssetFile(assetDir, buildFile), text, error)) {
     problem("", "cannot read the build list in '" + assetDir.string() + "': " + error);
     return build;
   }
@@ -92,25 +95,25 @@ std::vector<BuildEntry> ReadBuild(const std::filesystem::path& assetDir, std::ve
   return build;
 }
 
-std::vector<BuildEntry> ReadBuild(const std::filesystem::path& assetDir) {
+std::vector<BuildEntry> ReadBuild(const std::filesystem::path& assetDir, const std::string& buildFile) {
   std::vector<LoadProblem> problems;
-  std::vector<BuildEntry> build = ReadBuild(assetDir, problems);
+  std::vector<BuildEntry> build = ReadBuild(assetDir, problems, buildFile);
   if (!problems.empty()) throw SceneLoadError(std::move(problems));
   return build;
 }
 
-void UseAssetFolder(Application& app, const std::filesystem::path& assetDir) {
-  std::vector<BuildEntry> build = ReadBuild(assetDir);
+void UseAssetFolder(Application& app, const std::filesystem::path& assetDir, const std::string& buildFile) {
+  std::vector<BuildEntry> build = ReadBuild(assetDir, buildFile);
   Resources::Of(app).SetAssetDir(assetDir);
   app.Scenes().SetSource(std::make_unique<JsonSceneSource>(app));
   app.Scenes().SetBuild(std::move(build));
 }
 
-std::vector<LoadProblem> ValidateBuild(Application& app, const std::filesystem::path& assetDir) {
+std::vector<LoadProblem> ValidateBuild(Application& app, const std::filesystem::path& assetDir,
+                                       const std::vector<std::string>& buildFiles) {
   std::vector<LoadProblem> problems;
   Resources& resources = Resources::Of(app);
   resources.SetAssetDir(assetDir);
-  const std::vector<BuildEntry> build = ReadBuild(assetDir, problems);
   const JsonSceneSource source(app);
   auto attempt = [&](const std::string& file, auto&& load) {
     try {
@@ -121,12 +124,15 @@ std::vector<LoadProblem> ValidateBuild(Application& app, const std::filesystem::
       AppendUnique(problems, {{file, "", e.what()}});
     }
   };
-  for (size_t i = 0; i < build.size(); ++i) {
-    attempt(build[i].path, [&] {
-      std::shared_ptr<PreparedScene> prepared = source.Prepare(build[i].path);
-      Scene scratch(app, build[i].name, build[i].path, static_cast<int>(i));  // never loaded, never live
-      source.Build(*prepared, scratch);
-    });
+  for (const std::string& buildFile : buildFiles) {
+    const std::vector<BuildEntry> build = ReadBuild(assetDir, problems, buildFile);
+    for (size_t i = 0; i < build.size(); ++i) {
+      attempt(build[i].path, [&] {
+        std::shared_ptr<PreparedScene> prepared = source.Prepare(build[i].path);
+        Scene scratch(app, build[i].name, build[i].path, static_cast<int>(i));  // never loaded, never live
+        source.Build(*prepared, scratch);
+      });
+    }
   }
   for (const auto& file : JsonFilesUnder(assetDir, "templates")) attempt(file, [&] { resources.Template(file); });
   for (const auto& file : JsonFilesUnder(assetDir, "resources")) attempt(file, [&] { resources.LoadAsset(file); });

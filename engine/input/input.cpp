@@ -10,11 +10,16 @@ namespace engine {
 
 std::string_view ToString(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -40,6 +45,14 @@ bool Input::GetMouseButton(int button) const { return button >= 0 && button < kB
 bool Input::GetMouseButtonDown(int button) const { return button >= 0 && button < kButtons && buttons_[button].down; }
 bool Input::GetMouseButtonUp(int button) const { return button >= 0 && button < kButtons && buttons_[button].up; }
 
+namespace {
+bool KnownKey(Key key) { return static_cast<int>(key) > 0 && static_cast<int>(key) < kKeyCount; }
+}  // namespace
+
+bool Input::GetKey(Key key) const { return KnownKey(key) && keys_[static_cast<int>(key)].held; }
+bool Input::GetKeyDown(Key key) const { return KnownKey(key) && keys_[static_cast<int>(key)].down; }
+bool Input::GetKeyUp(Key key) const { return KnownKey(key) && keys_[static_cast<int>(key)].up; }
+
 int Input::ScreenWidth() const { return app_->State<Screen>().width; }
 int Input::ScreenHeight() const { return app_->State<Screen>().height; }
 
@@ -64,7 +77,8 @@ void Input::RemoveSource(const InputSource& source) {
 }
 
 size_t Input::SourceCount() const {
-  return static_cast<size_t>(std::count_if(sources_.begin(), sources_.end(), [](const auto& s) { return s != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(sources_.begin(), sources_.end(), [](const auto& s) { return s != nullptr; }));
 }
 
 void Input::Push(const InputEvent& event) { incoming_.push_back(event); }
@@ -95,6 +109,8 @@ void Input::BeginFrame() {
     f.changed = false;
   }
   for (Button& b : mouse_) b.down = b.up = false;
+  for (Button& b : keys_) b.down = b.up = false;
+  scrollDelta_ = Vec2(0.0f);
 
   PollSources();
 
@@ -103,18 +119,23 @@ void Input::BeginFrame() {
   events.insert(events.end(), incoming_.begin(), incoming_.end());
   incoming_.clear();
 
-  // Keys (finger ids, and -1 for the pointer) that had an edge this frame.
+  // What had an edge this frame: finger ids, -1 for the pointer, and below that the keys.
   std::vector<int> edged;
   constexpr int kPointerKey = -1;
   for (const InputEvent& e : events) {
+    if (e.kind == InputEvent::Kind::Scroll) {
+      scrollDelta_ += e.position;
+      continue;
+    }
     const bool pointer = e.kind == InputEvent::Kind::PointerMove || e.kind == InputEvent::Kind::PointerDown ||
                          e.kind == InputEvent::Kind::PointerUp;
-    const int key = pointer ? kPointerKey : e.id;
+    const bool keyboard = e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp;
+    const int key = pointer ? kPointerKey : keyboard ? kPointerKey - 1 - e.id : e.id;
     if (std::find(edged.begin(), edged.end(), key) != edged.end()) {
       waiting_.push_back(e);
       continue;
     }
-    const bool edge = pointer ? ApplyPointer(e) : Apply(e, now);
+    const bool edge = pointer ? ApplyPointer(e) : keyboard ? ApplyKey(e) : Apply(e, now);
     if (edge) edged.push_back(key);
   }
   if (waiting_.size() > kMaxWaitingEvents) {
@@ -135,8 +156,8 @@ bool Input::Apply(const InputEvent& e, double now) {
         f->touch.position = e.position;
         return false;
       }
-      const bool quick = now - lastTapEnd_ <= kMultiTapSeconds &&
-                         glm::distance(e.position, lastTapPosition_) <= kMultiTapPixels;
+      const bool quick =
+          now - lastTapEnd_ <= kMultiTapSeconds && glm::distance(e.position, lastTapPosition_) <= kMultiTapPixels;
       Finger made;
       made.touch.fingerId = e.id;
       made.touch.position = e.position;
@@ -176,6 +197,16 @@ bool Input::ApplyPointer(const InputEvent& e) {
   Button& b = mouse_[e.id];
   const bool press = e.kind == InputEvent::Kind::PointerDown;
   if (b.held == press) return false;  // already pressed (or released): nothing changes
+  b.held = press;
+  (press ? b.down : b.up) = true;
+  return true;
+}
+
+bool Input::ApplyKey(const InputEvent& e) {
+  if (!KnownKey(static_cast<Key>(e.id))) return false;
+  Button& b = keys_[e.id];
+  const bool press = e.kind == InputEvent::Kind::KeyDown;
+  if (b.held == press) return false;  // a held key's repeats change nothing
   b.held = press;
   (press ? b.down : b.up) = true;
   return true;

@@ -18,6 +18,8 @@
 // - a move, up or cancel for a finger that is not down is ignored; a second down for a finger
 //   that is down counts as a move there.
 // The pointer buttons follow the same rule (one press or release edge per frame and button).
+// Keys follow it too (one press or release edge per frame and key); the wheel's movement adds
+// up over the frame.
 // While simulateMouseWithTouches is on (the default), the first touch also drives the pointer:
 // its position is the pointer position and button 0 is held, pressed and released with it.
 
@@ -54,8 +56,15 @@ class Input final : public EngineSystem {
   bool GetMouseButton(int button) const;      // held this frame
   bool GetMouseButtonDown(int button) const;  // pressed in this frame
   bool GetMouseButtonUp(int button) const;    // released in this frame
+  // The wheel's movement in this frame, in notches: y > 0 turned away from the player (scroll up).
+  Vec2 MouseScrollDelta() const { return scrollDelta_; }
   bool SimulateMouseWithTouches() const { return simulateMouse_; }
   void SetSimulateMouseWithTouches(bool on) { simulateMouse_ = on; }
+
+  // ---- the keyboard
+  bool GetKey(Key key) const;      // held this frame
+  bool GetKeyDown(Key key) const;  // pressed in this frame
+  bool GetKeyUp(Key key) const;    // released in this frame
 
   // ---- the screen in pixels (shared with the cameras); 540 x 960 until set
   int ScreenWidth() const;
@@ -102,6 +111,7 @@ class Input final : public EngineSystem {
   // Applies one event; true when it made an edge (the key then waits until the next frame).
   bool Apply(const InputEvent& e, double now);
   bool ApplyPointer(const InputEvent& e);
+  bool ApplyKey(const InputEvent& e);
   void PollSources();
   void Publish(double now);
 
@@ -118,6 +128,8 @@ class Input final : public EngineSystem {
   Button mouse_[kButtons];    // from pointer events
   Button buttons_[kButtons];  // what this frame reports (with the simulated button 0)
   Vec2 mousePosition_{0.0f};
+  Vec2 scrollDelta_{0.0f};
+  Button keys_[kKeyCount];
   bool simulateMouse_ = true;
 };
 

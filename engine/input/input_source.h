@@ -2,6 +2,7 @@
 // Where touches come from: the window, a script, a bot. A source pushes raw events into the
 // input system, which turns them into the touches of the next frame.
 
+#include "engine/input/key.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -17,10 +18,13 @@ struct InputEvent {
     PointerMove,
     PointerDown,
     PointerUp,
+    KeyDown,  // id: the Key
+    KeyUp,
+    Scroll,  // position: the wheel's movement (x right, y away from the player), in notches
   };
   Kind kind = Kind::FingerDown;
-  int id = 0;          // the finger id, or the pointer button (0 primary, 1 secondary, 2 middle)
-  Vec2 position{0.0f};  // pixels from the bottom-left of the screen (unused by FingerCancel)
+  int id = 0;           // the finger id, the pointer button (0 primary, 1 secondary, 2 middle) or the Key
+  Vec2 position{0.0f};  // pixels from the bottom-left of the screen (unused by FingerCancel and keys)
 
   static InputEvent Down(int finger, Vec2 p) { return {Kind::FingerDown, finger, p}; }
   static InputEvent Move(int finger, Vec2 p) { return {Kind::FingerMove, finger, p}; }
@@ -29,6 +33,9 @@ struct InputEvent {
   static InputEvent PointerMoveTo(Vec2 p) { return {Kind::PointerMove, 0, p}; }
   static InputEvent PointerPress(int button, Vec2 p) { return {Kind::PointerDown, button, p}; }
   static InputEvent PointerRelease(int button, Vec2 p) { return {Kind::PointerUp, button, p}; }
+  static InputEvent KeyPress(Key key) { return {Kind::KeyDown, static_cast<int>(key), Vec2(0.0f)}; }
+  static InputEvent KeyRelease(Key key) { return {Kind::KeyUp, static_cast<int>(key), Vec2(0.0f)}; }
+  static InputEvent Wheel(Vec2 notches) { return {Kind::Scroll, 0, notches}; }
 };
 
 class InputSource {

@@ -13,7 +13,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kForms = "'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y' or 'cancel ID'";
+constexpr std::string_view kForms =
+    "'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME' or 'wheel NOTCHES'";
 // A step is due once the game time is within this of its time (frame times add up inexactly).
 constexpr double kDueSlack = 1e-6;
 
@@ -56,11 +57,20 @@ bool ParseInt(std::string_view word, int& out) {
 
 std::string_view VerbName(ScriptInput::Verb verb) {
   switch (verb) {
-    case ScriptInput::Verb::Tap: return "tap";
-    case ScriptInput::Verb::Down: return "down";
-    case ScriptInput::Verb::Move: return "move";
-    case ScriptInput::Verb::Up: return "up";
-    case ScriptInput::Verb::Cancel: return "cancel";
+    case ScriptInput::Verb::Tap:
+      return "tap";
+    case ScriptInput::Verb::Down:
+      return "down";
+    case ScriptInput::Verb::Move:
+      return "move";
+    case ScriptInput::Verb::Up:
+      return "up";
+    case ScriptInput::Verb::Cancel:
+      return "cancel";
+    case ScriptInput::Verb::Key:
+      return "key";
+    case ScriptInput::Verb::Wheel:
+      return "wheel";
   }
   return "?";
 }
@@ -121,6 +131,29 @@ void ScriptInput::ParseLine(std::string_view text, int line) {
     step.verb = Verb::Up, form = "up ID X Y";
   } else if (verb == "cancel") {
     step.verb = Verb::Cancel, form = "cancel ID";
+  } else if (verb == "key" || verb == "wheel") {
+    const bool isKey = verb == "key";
+    form = isKey ? "key NAME" : "wheel NOTCHES";
+    if (words.size() != 3) {
+      std::string got;
+      for (size_t i = 1; i < words.size(); ++i) got += (i > 1 ? " " : "") + std::string(words[i]);
+      Fail(line, "expected '" + std::string(form) + "', got " + Quote(got));
+    }
+    if (isKey) {
+      step.verb = Verb::Key;
+      const std::optional<Key> key = EnumFromString<Key>(words[2]);
+      // By name only: a number is no key name.
+      if (!key || !std::isalpha(static_cast<unsigned char>(words[2][0])) || *key == Key::Unknown)
+        Fail(line, "unknown key " + Quote(words[2]) + "; keys are named like Backquote, Escape, Space, A, Digit1");
+      step.key = *key;
+    } else {
+      step.verb = Verb::Wheel;
+      double notches = 0.0;
+      if (!ParseDouble(words[2], notches)) Fail(line, "NOTCHES must be a number, got " + Quote(words[2]));
+      step.position = Vec2(0.0f, static_cast<float>(notches));
+    }
+    Add(step);
+    return;
   } else {
     Fail(line, "expected " + std::string(kForms) + ", got " + Quote(verb));
   }
@@ -159,7 +192,9 @@ void ScriptInput::Add(Step step) {
     Fail(line, "the position must be a number of pixels");
 
   const std::string what = std::string(VerbName(step.verb));
-  if (step.verb == Verb::Tap) {
+  if (step.verb == Verb::Key || step.verb == Verb::Wheel) {
+    // no finger
+  } else if (step.verb == Verb::Tap) {
     step.fingerId = nextTapId_++;
   } else {
     if (step.fingerId < 0 || step.fingerId > kMaxFingerId)
@@ -200,6 +235,17 @@ ScriptInput& ScriptInput::Cancel(double time, int fingerId) {
   return *this;
 }
 
+ScriptInput& ScriptInput::PressKey(double time, Key key) {
+  Step step{time, Verb::Key, 0, {0.0f, 0.0f}, static_cast<int>(steps_.size()) + 1, key};
+  if (static_cast<int>(key) <= 0 || static_cast<int>(key) >= kKeyCount) Fail(step.line, "unknown key");
+  Add(step);
+  return *this;
+}
+ScriptInput& ScriptInput::Wheel(double time, float notches) {
+  Add({time, Verb::Wheel, 0, {0.0f, notches}, static_cast<int>(steps_.size()) + 1});
+  return *this;
+}
+
 void ScriptInput::Poll(Input& input) {
   const double now = input.App().GetTime().time;
   for (; next_ < steps_.size() && steps_[next_].time <= now + kDueSlack; ++next_) {
@@ -210,10 +256,26 @@ void ScriptInput::Poll(Input& input) {
         input.Push(InputEvent::Down(s.fingerId, s.position));
         input.Push(InputEvent::Up(s.fingerId, s.position));
         break;
-      case Verb::Down: input.Push(InputEvent::Down(s.fingerId, s.position)); break;
-      case Verb::Move: input.Push(InputEvent::Move(s.fingerId, s.position)); break;
-      case Verb::Up: input.Push(InputEvent::Up(s.fingerId, s.position)); break;
-      case Verb::Cancel: input.Push(InputEvent::Cancel(s.fingerId)); break;
+      case Verb::Down:
+        input.Push(InputEvent::Down(s.fingerId, s.position));
+        break;
+      case Verb::Move:
+        input.Push(InputEvent::Move(s.fingerId, s.position));
+        break;
+      case Verb::Up:
+        input.Push(InputEvent::Up(s.fingerId, s.position));
+        break;
+      case Verb::Cancel:
+        input.Push(InputEvent::Cancel(s.fingerId));
+        break;
+      case Verb::Key:
+        // Like a tap: pressed now, released next frame.
+        input.Push(InputEvent::KeyPress(s.key));
+        input.Push(InputEvent::KeyRelease(s.key));
+        break;
+      case Verb::Wheel:
+        input.Push(InputEvent::Wheel(s.position));
+        break;
     }
   }
 }

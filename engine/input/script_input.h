@@ -7,6 +7,8 @@
 //   2.1  move 1 110 260
 //   2.3  up   1 110 260
 //   2.5  cancel 2             # the system stops tracking finger 2
+//   3.0  key Backquote        # a key pressed now and released one frame later (names: engine/input/key.h)
+//   3.2  wheel -2             # the mouse wheel turned 2 notches toward the player (scroll down)
 //
 // Times are seconds of game time (Time::time), in order; positions are pixels from the
 // bottom-left of the screen. A line is applied in the first frame whose game time has reached
@@ -35,13 +37,14 @@ class ScriptInputError : public std::runtime_error {
 
 class ScriptInput final : public InputSource {
  public:
-  enum class Verb { Tap, Down, Move, Up, Cancel };
+  enum class Verb { Tap, Down, Move, Up, Cancel, Key, Wheel };
   struct Step {
     double time = 0.0;  // seconds of game time
     Verb verb = Verb::Tap;
-    int fingerId = 0;   // a tap's own id is given when the step is added
-    Vec2 position{0.0f};
-    int line = 0;       // the line in the file, or the step's number in a script built in code
+    int fingerId = 0;                        // a tap's own id is given when the step is added
+    Vec2 position{0.0f};                     // Wheel: y is the notches
+    int line = 0;                            // the line in the file, or the step's number in a script built in code
+    engine::Key key = engine::Key::Unknown;  // Key
   };
 
   static constexpr int kMaxFingerId = 99;
@@ -62,6 +65,8 @@ class ScriptInput final : public InputSource {
   ScriptInput& Move(double time, int fingerId, float x, float y);
   ScriptInput& Up(double time, int fingerId, float x, float y);
   ScriptInput& Cancel(double time, int fingerId);
+  ScriptInput& PressKey(double time, engine::Key key);
+  ScriptInput& Wheel(double time, float notches);
 
   const std::string& Name() const { return name_; }
   const std::vector<Step>& Steps() const { return steps_; }

@@ -28,6 +28,53 @@ Vec2 WindowInput::FromWindow(float x, float y) const {
 
 Vec2 WindowInput::FromNormalised(float x, float y) const { return FromWindow(x * windowW_, y * windowH_); }
 
+namespace {
+
+// The game's key at this place on the keyboard, or Unknown.
+Key KeyOf(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+    return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_1));
+  switch (code) {
+    case SDL_SCANCODE_0:
+      return Key::Digit0;
+    case SDL_SCANCODE_GRAVE:
+      return Key::Backquote;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Enter;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::Backspace;
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_PAGEUP:
+      return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return Key::PageDown;
+    case SDL_SCANCODE_HOME:
+      return Key::Home;
+    case SDL_SCANCODE_END:
+      return Key::End;
+    default:
+      return Key::Unknown;
+  }
+}
+
+}  // namespace
+
 int WindowInput::FingerId(int64_t sdlFinger, bool allocate) {
   auto it = fingers_.find(sdlFinger);
   if (it != fingers_.end()) return it->second;
@@ -73,9 +120,30 @@ bool WindowInput::Handle(const SDL_Event& e) {
       }
       return true;
     }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const Key key = KeyOf(e.key.keysym.scancode);
+      if (key == Key::Unknown) return true;
+      const int id = static_cast<int>(key);
+      if (e.type == SDL_KEYDOWN) {
+        if (!keysDown_.insert(id).second) return true;  // a repeat of a held key
+        pending_.push_back(InputEvent::KeyPress(key));
+      } else if (keysDown_.erase(id) > 0) {
+        pending_.push_back(InputEvent::KeyRelease(key));
+      }
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      pending_.push_back(InputEvent::Wheel(Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip));
+      return true;
+    }
     case SDL_WINDOWEVENT:
-      // A window that loses focus loses the press it was holding.
+      // A window that loses focus loses the presses it was holding.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        for (int id : keysDown_) pending_.push_back(InputEvent::KeyRelease(static_cast<Key>(id)));
+        keysDown_.clear();
         if (mouseDown_) pending_.push_back(InputEvent::Cancel(kMouseFinger));
         mouseDown_ = false;
         for (const auto& [key, id] : fingers_) pending_.push_back(InputEvent::Cancel(id));

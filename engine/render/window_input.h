@@ -1,11 +1,13 @@
 #pragma once
 // The window as an input source: SDL finger events become touches and the mouse acts as the
-// first touch (finger 0, while its left button is held). Positions are turned into pixels of
+// first touch (finger 0, while its left button is held); keys (by their place on the keyboard)
+// and the mouse wheel are passed on. Positions are turned into pixels of
 // the game's screen, origin bottom-left, which may sit inside a larger drawable (see
 // SetScreenArea).
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/input/input_source.h"
@@ -37,6 +39,7 @@ class WindowInput final : public InputSource {
 
   std::vector<InputEvent> pending_;
   std::map<int64_t, int> fingers_;  // SDL finger id -> ours
+  std::set<int> keysDown_;
   bool mouseDown_ = false;
   float windowW_ = 540, windowH_ = 960, drawableW_ = 540, drawableH_ = 960;
   float screenX_ = 0, screenY_ = 0, screenW_ = 540, screenH_ = 960;

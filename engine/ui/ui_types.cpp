@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/log_viewer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_snap.h"
 #include "engine/ui/text_label.h"
@@ -19,6 +20,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Register<TextLabel>("TextLabel");
   registry.Register<Button>("Button");
   registry.Register<ScrollSnap>("ScrollSnap");
+  registry.Register<LogViewer>("LogViewer");
 }
 
 }  // namespace engine

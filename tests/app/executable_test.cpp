@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
+#include <iostream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/game.h"
 #include "app/options.h"
@@ -27,12 +27,33 @@ Outcome Play(const std::vector<std::string>& args) {
   const Options o = ParseOptions(args);
   int code = 0;
   switch (o.command) {
-    case app::Command::Prefs: code = app::RunPrefsCommand(o, out, err); break;
-    case app::Command::Validate: code = app::RunValidate(o, out, err); break;
-    default: code = app::RunGame(o, out, err); break;
+    case app::Command::Prefs:
+      code = app::RunPrefsCommand(o, out, err);
+      break;
+    case app::Command::Validate:
+      code = app::RunValidate(o, out, err);
+      break;
+    case app::Command::Examples:
+      code = app::RunExamples(o, out, err);
+      break;
+    default:
+      code = app::RunGame(o, out, err);
+      break;
   }
   return {code, out.str(), err.str()};
 }
+
+// What the log echoes to standard error while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~StderrCapture() { std::cerr.rdbuf(old_); }
+  std::string Text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::streambuf* old_;
+};
 
 std::vector<std::string> Lines(const std::string& file) {
   std::ifstream in(file);
@@ -91,6 +112,9 @@ TEST(ExecutableTest, BadCommandLinesGiveOneClearLine) {
       {{"--frobnicate"}, "unknown option '--frobnicate' (see --help)"},
       {{"validate", "extra"}, "validate takes no arguments"},
       {{"--levels", "0"}, "--levels expects a positive number"},
+      {{"examples", "KitGallery"}, "examples takes no arguments"},
+      {{"validate", "--scene", "KitGallery"}, "--scene belongs to playing: pinball --scene NAME [options]"},
+      {{"--scene"}, "--scene expects a value"},
   };
   for (const auto& [args, message] : cases) {
     try {
@@ -106,6 +130,8 @@ TEST(ExecutableTest, BadCommandLinesGiveOneClearLine) {
 TEST(ExecutableTest, ValidatePassesTheShippedAssetsAndNamesEachProblemOfABrokenCopy) {
   Outcome good = Play({"validate", "--assets", PINBALL_ASSET_DIR});
   EXPECT_EQ(good.code, 0) << good.err;
+  EXPECT_NE(good.out.find(" scenes and "), std::string::npos) << good.out;
+  EXPECT_NE(good.out.find(" example scene"), std::string::npos) << good.out;
 
   testing_support::TempDir dir;
   std::filesystem::copy(PINBALL_ASSET_DIR, dir.Path() / "assets", std::filesystem::copy_options::recursive);
@@ -119,6 +145,110 @@ TEST(ExecutableTest, ValidatePassesTheShippedAssetsAndNamesEachProblemOfABrokenC
   EXPECT_NE(bad.err.find("scenes/Level1.json: /objects/0/components/0/type: unknown component type 'NoSuchThing'"),
             std::string::npos)
       << bad.err;
+}
+
+// A copy of the shipped assets to change.
+struct AssetsCopy {
+  testing_support::TempDir dir;
+  std::filesystem::path path = dir.Path() / "assets";
+  AssetsCopy() { std::filesystem::copy(PINBALL_ASSET_DIR, path, std::filesystem::copy_options::recursive); }
+  std::string Path() const { return path.string(); }
+  void Write(const std::string& file, const std::string& text) const {
+    std::filesystem::create_directories((path / file).parent_path());
+    std::ofstream(path / file) << text;
+  }
+};
+
+TEST(ExecutableTest, ExamplesListsTheExampleScenesOneALine) {
+  Outcome shipped = Play({"examples", "--assets", PINBALL_ASSET_DIR});
+  ASSERT_EQ(shipped.code, 0) << shipped.err;
+  EXPECT_EQ(shipped.out.substr(0, shipped.out.find('\n') + 1), "KitGallery\n");
+
+  AssetsCopy assets;
+  assets.Write("examples/build.json", R"({"scenes": ["examples/KitGallery.json", "examples/Second.json"]})");
+  assets.Write("examples/Second.json", R"({"objects": []})");
+  EXPECT_EQ(Play({"examples", "--assets", assets.Path()}).out, "KitGallery\nSecond\n");
+
+  std::filesystem::remove(assets.path / "examples/build.json");
+  Outcome none = Play({"examples", "--assets", assets.Path()});
+  EXPECT_EQ(none.code, 1);
+  EXPECT_EQ(none.err,
+            "pinball: no examples/build.json in the assets folder '" + assets.Path() + "' (use --assets DIR)\n");
+}
+
+TEST(ExecutableTest, SceneOptionPlaysAnExampleInTheExamplesBuild) {
+  testing_support::TempDir dir;
+  const std::string prefs = dir.File("prefs.sqlite"), trace = dir.File("t.jsonl");
+  // A second example opens first, then its invoker loads the gallery by index within the examples' build.
+  AssetsCopy assets;
+  assets.Write("examples/build.json", R"({"scenes": ["examples/KitGallery.json", "examples/Intro.json"]})");
+  assets.Write("examples/Intro.json", R"({"objects": [
+    {"id": "loader", "components": [{"type": "OrvSceneLoaderByIndex", "sceneBuildIndex": 0}]},
+    {"name": "Invoker", "components": [{"type": "OrvSceneInvokerAfterSeconds", "seconds": 0.5,
+                                        "sceneLoader": {"ref": "loader"}}]}]})");
+  Outcome r = Play({"--scene", "Intro", "--headless", "--seconds", "1", "--seed", "3", "--prefs", prefs, "--trace",
+                    trace, "--input", (assets.path / "none.txt").string(), "--assets", assets.Path()});
+  EXPECT_EQ(r.code, 1);  // a missing input script is refused before anything runs
+  std::ofstream(assets.path / "none.txt") << "0.2 key Backquote\n";
+  StderrCapture log;
+  r = Play({"--scene", "Intro", "--headless", "--seconds", "1", "--seed", "3", "--prefs", prefs, "--trace", trace,
+            "--input", (assets.path / "none.txt").string(), "--assets", assets.Path()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(log.Text(), "");  // no error or warning logged
+  // No level flow runs in an example: no level event, no progress record.
+  for (const std::string& line : Lines(trace)) EXPECT_EQ(line.find("OhcLevelEvents"), std::string::npos) << line;
+  EXPECT_FALSE(engine::OpenSqlitePrefs(prefs)->HasKey("LevelInfo"));
+
+  Outcome unknown = Play({"--scene", "Level1", "--headless", "--assets", assets.Path()});
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_EQ(unknown.err, "pinball: no example scene 'Level1'; the examples are: KitGallery, Intro\n");
+}
+
+TEST(ExecutableTest, ValidateChecksTheExamplesAndRefusesExampleNamesThatLookLikeLevels) {
+  AssetsCopy assets;
+  assets.Write("examples/build.json",
+               R"({"scenes": ["examples/KitGallery.json", "examples/BonusLevel2.json", "examples/Broken.json"]})");
+  assets.Write("examples/BonusLevel2.json", R"({"objects": []})");
+  assets.Write("examples/Broken.json",
+               R"({"objects": [{"components": [{"type": "OrvSceneLoaderByName", "sceneName": 3}]}]})");
+  Outcome bad = Play({"validate", "--assets", assets.Path()});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("examples/build.json: /scenes: the example scene 'BonusLevel2' (examples/BonusLevel2.json) is "
+                         "named like a level ('Level' and a number at the end); the level flow would take it for a "
+                         "level, so give it another name"),
+            std::string::npos)
+      << bad.err;
+  EXPECT_NE(bad.err.find("examples/Broken.json: /objects/0/components/0/sceneName: expected"), std::string::npos)
+      << bad.err;
+  EXPECT_NE(bad.err.find("pinball validate: 2 problems in "), std::string::npos) << bad.err;
+
+  std::filesystem::remove(assets.path / "examples/build.json");
+  Outcome none = Play({"validate", "--assets", assets.Path()});
+  EXPECT_EQ(none.code, 0) << none.err;
+  EXPECT_NE(none.out.find(" scenes (no examples/build.json) in "), std::string::npos) << none.out;
+}
+
+TEST(ExecutableTest, TheGalleryRunsWithoutErrorsAndItsButtonsLoadTheExamplesByName) {
+  testing_support::TempDir dir;
+  {
+    StderrCapture log;
+    Outcome r = Play({"--scene", "KitGallery", "--headless", "--seconds", "1", "--prefs", dir.File("p.sqlite"),
+                      "--assets", PINBALL_ASSET_DIR});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(log.Text(), "");
+  }
+  // Tapping the two example buttons asks the scene manager for those scenes by name (here the
+  // examples' build has only the gallery, so each is a logged error and the gallery stays).
+  AssetsCopy assets;
+  assets.Write("taps.txt", "0.5 tap 270 540\n1.0 tap 270 400\n");
+  StderrCapture log;
+  Outcome r = Play({"--scene", "KitGallery", "--headless", "--seconds", "1.5", "--prefs", dir.File("p.sqlite"),
+                    "--input", (assets.path / "taps.txt").string(), "--assets", assets.Path()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(log.Text(),
+            "error: Scene 'EffectsDemo' is not in the build\nerror: Scene 'DrawRampDemo' is not in the build\n");
 }
 
 }  // namespace

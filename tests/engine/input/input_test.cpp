@@ -199,8 +199,7 @@ TEST_F(InputTest, EachApplicationHasItsOwnInput) {
 }
 
 TEST_F(InputTest, SourcesArePolledEveryFrameUntilRemoved) {
-  auto& script = input.AddSource(std::make_unique<ScriptInput>(
-      ScriptInput().Tap(0.0, 10, 10).Tap(0.5, 20, 20)));
+  auto& script = input.AddSource(std::make_unique<ScriptInput>(ScriptInput().Tap(0.0, 10, 10).Tap(0.5, 20, 20)));
   EXPECT_EQ(input.SourceCount(), 1u);
   app.Frame(kFrame);
   ASSERT_EQ(input.TouchCount(), 1);
@@ -249,6 +248,38 @@ TEST_F(InputTest, ScreenSizeDefaultsToPortraitAndRejectsEmptySizes) {
   EXPECT_THROW(input.SetScreenSize(0, 100), std::invalid_argument);
   EXPECT_THROW(input.SetScreenSize(100, -1), std::invalid_argument);
   EXPECT_EQ(input.ScreenWidth(), 720);
+}
+
+// Keys take one press or release edge per frame, like fingers, and do not hold up the fingers;
+// a held key's repeats change nothing; the wheel adds up over a frame.
+TEST_F(InputTest, KeysHaveOneEdgePerFrameAndTheWheelAddsUpPerFrame) {
+  struct Seen {
+    bool held, down, up;
+    bool operator==(const Seen&) const = default;
+  };
+  auto seen = [&](Key k) { return Seen{input.GetKey(k), input.GetKeyDown(k), input.GetKeyUp(k)}; };
+  input.Push(InputEvent::KeyPress(Key::Backquote));
+  input.Push(InputEvent::KeyRelease(Key::Backquote));
+  input.Push(InputEvent::KeyPress(Key::A));
+  input.Push(Down(1, 10, 10));
+  input.Push(InputEvent::Wheel({0, 1}));
+  input.Push(InputEvent::Wheel({0, 2}));
+  app.Frame(kFrame);
+  EXPECT_EQ(seen(Key::Backquote), (Seen{true, true, false}));
+  EXPECT_EQ(seen(Key::A), (Seen{true, true, false}));
+  EXPECT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.MouseScrollDelta(), Vec2(0, 3));
+  input.Push(InputEvent::KeyPress(Key::A));  // a repeat
+  app.Frame(kFrame);
+  EXPECT_EQ(seen(Key::Backquote), (Seen{false, false, true}));
+  EXPECT_EQ(seen(Key::A), (Seen{true, false, false}));
+  EXPECT_EQ(input.MouseScrollDelta(), Vec2(0, 0));
+  input.Push(InputEvent::KeyRelease(Key::A));
+  app.Frame(kFrame);
+  EXPECT_EQ(seen(Key::A), (Seen{false, false, true}));
+  app.Frame(kFrame);
+  EXPECT_EQ(seen(Key::A), (Seen{false, false, false}));
+  EXPECT_EQ(seen(Key::Unknown), (Seen{false, false, false}));
 }
 
 }  // namespace

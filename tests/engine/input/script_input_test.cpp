@@ -96,8 +96,16 @@ TEST(ScriptInputTest, BadLinesNameTheFileLineAndProblem) {
   };
   const std::vector<Case> cases = {
       {"1.0 tap 1 2\n\n1.5 tapp 1 2",
-       "taps.txt:3: expected 'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y' or 'cancel ID', got 'tapp'"},
-      {"1.0", "taps.txt:1: expected 'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y' or 'cancel ID' after the time"},
+       "taps.txt:3: expected 'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME' or 'wheel "
+       "NOTCHES', got 'tapp'"},
+      {"1.0",
+       "taps.txt:1: expected 'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME' or 'wheel "
+       "NOTCHES' after the time"},
+      {"1.0 key Tilde", "taps.txt:1: unknown key 'Tilde'; keys are named like Backquote, Escape, Space, A, Digit1"},
+      {"1.0 key 1", "taps.txt:1: unknown key '1'; keys are named like Backquote, Escape, Space, A, Digit1"},
+      {"1.0 key Unknown", "taps.txt:1: unknown key 'Unknown'; keys are named like Backquote, Escape, Space, A, Digit1"},
+      {"1.0 key", "taps.txt:1: expected 'key NAME', got 'key'"},
+      {"1.0 wheel up", "taps.txt:1: NOTCHES must be a number, got 'up'"},
       {"tap 1 2", "taps.txt:1: expected a time in seconds at the start of the line, got 'tap'"},
       {"1s tap 1 2", "taps.txt:1: expected a time in seconds at the start of the line, got '1s'"},
       {"# header\n1.0 tap 120", "taps.txt:2: expected 'tap X Y', got 'tap 120'"},

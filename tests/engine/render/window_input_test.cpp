@@ -95,6 +95,42 @@ TEST_F(WindowInputTest, FingersAreTouchesOfTheirOwn) {
   EXPECT_NE(input.FindTouch(WindowInput::kMouseFinger)->phase, TouchPhase::Ended);
 }
 
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+TEST_F(WindowInputTest, KeysByTheirPlaceAndTheWheelReachTheInput) {
+  window.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_GRAVE));
+  window.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_GRAVE, true));  // held down: the system repeats it
+  window.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Q));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  window.Handle(wheel);
+  app.Frame(testing_support::kFrame);
+  EXPECT_TRUE(input.GetKeyDown(Key::Backquote));
+  EXPECT_TRUE(input.GetKeyDown(Key::Q));
+  EXPECT_EQ(input.MouseScrollDelta(), Vec2(0, -2));
+  window.Handle(KeyEvent(SDL_KEYUP, SDL_SCANCODE_GRAVE));
+  app.Frame(testing_support::kFrame);
+  EXPECT_TRUE(input.GetKeyUp(Key::Backquote));
+  EXPECT_TRUE(input.GetKey(Key::Q));
+
+  // A window that loses focus lets go of the keys it held.
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  window.Handle(focus);
+  app.Frame(testing_support::kFrame);
+  EXPECT_TRUE(input.GetKeyUp(Key::Q));
+  EXPECT_FALSE(input.GetKey(Key::Q));
+}
+
 TEST(FitScreen, KeepsTheTableWholeInAnyWindow) {
   struct Case {
     int w, h;
