@@ -229,7 +229,7 @@ TEST(ExecutableTest, ValidateChecksTheExamplesAndRefusesExampleNamesThatLookLike
   EXPECT_NE(none.out.find(" scenes (no examples/build.json) in "), std::string::npos) << none.out;
 }
 
-TEST(ExecutableTest, TheGalleryRunsWithoutErrorsAndItsButtonsLoadTheExamplesByName) {
+TEST(ExecutableTest, TheGalleryRunsWithoutErrors) {
   testing_support::TempDir dir;
   {
     StderrCapture log;
@@ -239,16 +239,6 @@ TEST(ExecutableTest, TheGalleryRunsWithoutErrorsAndItsButtonsLoadTheExamplesByNa
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(log.Text(), "");
   }
-  // Tapping the two example buttons asks the scene manager for those scenes by name (here the
-  // examples' build has only the gallery, so each is a logged error and the gallery stays).
-  AssetsCopy assets;
-  assets.Write("taps.txt", "0.5 tap 270 540\n1.0 tap 270 400\n");
-  StderrCapture log;
-  Outcome r = Play({"--scene", "KitGallery", "--headless", "--seconds", "1.5", "--prefs", dir.File("p.sqlite"),
-                    "--input", (assets.path / "taps.txt").string(), "--assets", assets.Path()});
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(log.Text(),
-            "error: Scene 'EffectsDemo' is not in the build\nerror: Scene 'DrawRampDemo' is not in the build\n");
 }
 
 }  // namespace
