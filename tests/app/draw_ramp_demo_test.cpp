@@ -42,7 +42,7 @@ namespace {
 
 // The GL driver keeps allocations of its own for the life of the process, which LeakSanitizer
 // would report as ours: allocations made while this guard lives are not counted.
-struct IgnoreDriverAllocations {
+struct [[maybe_unused]] IgnoreDriverAllocations {
 #ifdef PINBALL_LSAN
   IgnoreDriverAllocations() { __lsan_disable(); }
   ~IgnoreDriverAllocations() { __lsan_enable(); }

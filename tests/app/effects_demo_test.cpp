@@ -33,7 +33,7 @@ namespace {
 
 // The GL driver keeps allocations of its own for the life of the process; the leak check does not count
 // what it allocates while the screenshot is drawn.
-struct IgnoreDriverAllocations {
+struct [[maybe_unused]] IgnoreDriverAllocations {
 #ifdef EFFECTS_DEMO_LSAN
   IgnoreDriverAllocations() { __lsan_disable(); }
   ~IgnoreDriverAllocations() { __lsan_enable(); }

@@ -167,8 +167,12 @@ TEST_F(SceneLoadersTest, EachLoaderOpensItsSceneOrTheGivenOneWithTheRightModeAnd
           break;
       }
       // The call keeps the loader's own scene and mode (the loader goes with Boot in a single-mode load).
-      if (byIndex) EXPECT_EQ(byIndex->SceneBuildIndex(), 2);
-      if (byName) EXPECT_EQ(byName->SceneName(), "B");
+      if (byIndex) {
+        EXPECT_EQ(byIndex->SceneBuildIndex(), 2);
+      }
+      if (byName) {
+        EXPECT_EQ(byName->SceneName(), "B");
+      }
       EXPECT_EQ(loader.Mode(), LoadSceneMode::Additive);
     };
     const int64_t callFrame = app.GetTime().frameCount + 1;

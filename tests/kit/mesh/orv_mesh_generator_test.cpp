@@ -108,7 +108,9 @@ TEST_F(MeshGeneratorTest, PointsMergeIntoPiecesWhileTheirSlopeFromThePieceStartS
       const Vec2 s(mesh.Vertices()[b]), n(mesh.Vertices()[b + 1]), m(mesh.Vertices()[b + 2]), e(mesh.Vertices()[b + 3]);
       EXPECT_NEAR(glm::length(n - s), s == e ? 0.0f : 0.1f, 1e-6f);
       EXPECT_NEAR(glm::length((m - e) - (n - s)), 0.0f, 1e-6f);
-      if (s != e) EXPECT_NEAR(glm::dot(n - s, e - s), 0.0f, 1e-5f);
+      if (s != e) {
+        EXPECT_NEAR(glm::dot(n - s, e - s), 0.0f, 1e-5f);
+      }
     }
   }
 }
