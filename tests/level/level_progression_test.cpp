@@ -48,6 +48,13 @@ class LevelProgressionTest : public ::testing::Test {
   TestLoadService& Service() { return *dynamic_cast<TestLoadService*>(OhcLevelLoadService::Instance()); }
   std::string LoadedLevel() const { return loads.Count() ? loads.Last().LevelScene.Name : ""; }
   std::string Stored() const { return OrvPrefs::GetString("LevelInfo"); }
+  // The kept copies of unreadable progress records, oldest first.
+  std::vector<PrefEntry> CorruptCopies() const {
+    std::vector<PrefEntry> out;
+    for (auto& e : OrvPrefs::Store().List())
+      if (e.key.starts_with(OhcLevelInfoService::kCorruptRecordPrefix)) out.push_back(e);
+    return out;
+  }
 };
 
 const std::vector<std::string> kBuild = {"Boot", "TutorialLevel0", "Level1", "Level2"};
@@ -165,7 +172,8 @@ TEST_F(LevelProgressionTest, UnreadableRecordIsKeptAsideAndProgressStartsAgain) 
   OrvPrefs::SetString("LevelInfo", "{not json");
   OrvPrefs::SetString("UserInfo", "{\"kept\":1}");
   Boot();
-  EXPECT_EQ(OrvPrefs::GetString(OhcLevelInfoService::kCorruptRecordKey), "{not json");
+  ASSERT_EQ(CorruptCopies().size(), 1u);
+  EXPECT_EQ(CorruptCopies()[0].value, "{not json");
   EXPECT_EQ(Stored(), R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})");
   EXPECT_EQ(OrvPrefs::GetString("UserInfo"), "{\"kept\":1}");
   EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 1u);
