@@ -105,9 +105,10 @@ class RecordBuilder {
         fits = in.template get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<M>::max());
       } else {
         const int64_t i = in.template get<int64_t>();
-        fits = std::is_signed_v<M> ? i >= static_cast<int64_t>(std::numeric_limits<M>::min()) &&
-                                         i <= static_cast<int64_t>(std::numeric_limits<M>::max())
-                                   : i >= 0 && static_cast<uint64_t>(i) <= static_cast<uint64_t>(std::numeric_limits<M>::max());
+        fits = std::is_signed_v<M>
+                   ? i >= static_cast<int64_t>(std::numeric_limits<M>::min()) &&
+                         i <= static_cast<int64_t>(std::numeric_limits<M>::max())
+                   : i >= 0 && static_cast<uint64_t>(i) <= static_cast<uint64_t>(std::numeric_limits<M>::max());
       }
       if (!fits) {
         throw nlohmann::json::out_of_range::create(406, "number " + in.dump() + " does not fit the member", &in);
@@ -116,7 +117,7 @@ class RecordBuilder {
     } else if constexpr (std::is_floating_point_v<M>) {
       if (!in.is_number()) throw WrongType("number", in);
       const double d = in.template get<double>();
-      if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<M>::max())) {
+      if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<M>::max())) {
         throw nlohmann::json::out_of_range::create(406, "number " + in.dump() + " does not fit the member", &in);
       }
       v = static_cast<M>(d);

@@ -1,8 +1,8 @@
 #include "level/services/ohc_level_load_service.h"
 
 #include <charconv>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <stdexcept>
 

@@ -6,6 +6,8 @@
 #include "core/bus/orv_message_bus.h"
 #include "core/prefs/orv_prefs.h"
 #include "engine/core/application.h"
+#include "engine/core/code_scene_source.h"
+#include "engine/ui/text_label.h"
 #include "level/end/ohc_level_end_events_listener.h"
 #include "level/events/ohc_level_events.h"
 #include "level/services/ohc_auto_save_service.h"
@@ -13,8 +15,6 @@
 #include "level/services/ohc_level_load_service.h"
 #include "level/user/ohc_user_info_service.h"
 #include "level/views/ohc_save_notice_view.h"
-#include "engine/ui/text_label.h"
-#include "engine/core/code_scene_source.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"
 

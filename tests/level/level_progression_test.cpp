@@ -235,17 +235,18 @@ TEST_P(BadRecordTest, IsKeptAsideAndPlayStartsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BadRecordTest,
-    ::testing::Values(BadRecordCase{"BeyondInt", PrefKind::String, R"({"CurrentLevelIndex":1,"FakeLevelIndex":4294967301})"},
-                      BadRecordCase{"BelowInt", PrefKind::String, R"({"CurrentLevelIndex":-2147483649})"},
-                      BadRecordCase{"Huge", PrefKind::String, R"({"CurrentLevelIndex":1,"FakeLevelIndex":1e300})"},
-                      BadRecordCase{"Fraction", PrefKind::String, R"({"CurrentLevelIndex":2.5})"},
-                      BadRecordCase{"Bool", PrefKind::String, R"({"CurrentLevelIndex":true})"},
-                      BadRecordCase{"Text", PrefKind::String, R"({"CurrentLevelIndex":"1"})"},
-                      BadRecordCase{"NegativeLevel", PrefKind::String, R"({"CurrentLevelIndex":-1,"FakeLevelIndex":0})"},
-                      BadRecordCase{"NegativeCount", PrefKind::String, R"({"CurrentLevelIndex":1,"FakeLevelIndex":-3})"},
-                      BadRecordCase{"NotAnObject", PrefKind::String, "[1,2]"},
-                      BadRecordCase{"BareInteger", PrefKind::Int, "5"},
-                      BadRecordCase{"BareNumber", PrefKind::Float, "2.5"}),
+    ::testing::Values(
+        BadRecordCase{"BeyondInt", PrefKind::String, R"({"CurrentLevelIndex":1,"FakeLevelIndex":4294967301})"},
+        BadRecordCase{"BelowInt", PrefKind::String, R"({"CurrentLevelIndex":-2147483649})"},
+        BadRecordCase{"Huge", PrefKind::String, R"({"CurrentLevelIndex":1,"FakeLevelIndex":1e300})"},
+        BadRecordCase{"Fraction", PrefKind::String, R"({"CurrentLevelIndex":2.5})"},
+        BadRecordCase{"Bool", PrefKind::String, R"({"CurrentLevelIndex":true})"},
+        BadRecordCase{"Text", PrefKind::String, R"({"CurrentLevelIndex":"1"})"},
+        BadRecordCase{"NegativeLevel", PrefKind::String, R"({"CurrentLevelIndex":-1,"FakeLevelIndex":0})"},
+        BadRecordCase{"NegativeCount", PrefKind::String, R"({"CurrentLevelIndex":1,"FakeLevelIndex":-3})"},
+        BadRecordCase{"NotAnObject", PrefKind::String, "[1,2]"},
+        BadRecordCase{"BareInteger", PrefKind::Int, "5"},
+        BadRecordCase{"BareNumber", PrefKind::Float, "2.5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelProgressionTest, EachBadRecordIsKeptUpToTheLastTen) {

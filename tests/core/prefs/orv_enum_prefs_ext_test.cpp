@@ -110,9 +110,10 @@ TEST_F(OrvEnumPrefsExtTest, StoredNumbersAreReadOnlyWhenTheyAreOfTheMembersKindA
     }
   }
   const Case playerCases[] = {
-      {R"({"Name":7})", false},           {R"({"Scores":[1,2.5]})", false}, {R"({"Best":1e300})", false},
-      {R"({"Best":"fast"})", false},      {R"({"Best":false})", false},     {R"({"Best":3})", true},
-      {R"({"Best":-3.4e38})", true},      {R"({"Name":"Ann","Best":null})", true},
+      {R"({"Name":7})", false},      {R"({"Scores":[1,2.5]})", false},
+      {R"({"Best":1e300})", false},  {R"({"Best":"fast"})", false},
+      {R"({"Best":false})", false},  {R"({"Best":3})", true},
+      {R"({"Best":-3.4e38})", true}, {R"({"Name":"Ann","Best":null})", true},
   };
   for (const auto& c : playerCases) {
     Store().SetString("UserInfo", c.text);
