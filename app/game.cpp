@@ -146,8 +146,14 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   engine::ApplicationOptions appOptions;
   appOptions.seed = options.seed;
   engine::Application app(appOptions);
-  app.SetPrefs(engine::OpenSqlitePrefs(options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs));
-  InstallAnalyticsRecorder(app, options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs);
+  const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
+  // A damaged store, or a file that is no store at all, must not block the game for good: it
+  // is kept aside untouched and the game starts a fresh store with what could be read.
+  engine::PrefsOpenOptions prefsOptions;
+  prefsOptions.recoverDamagedFile = true;
+  prefsOptions.onRecovered = [&app](const std::string& line) { app.GetLog().Warning(line); };
+  app.SetPrefs(engine::OpenSqlitePrefs(prefsPath, prefsOptions));
+  InstallAnalyticsRecorder(app, prefsPath);
   RegisterGameTypes(engine::TypeRegistry::Of(app));
   try {
     engine::UseAssetFolder(app, assets, example ? kExamplesBuildFile : engine::kBuildFile);

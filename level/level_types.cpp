@@ -12,6 +12,7 @@
 #include "level/views/ohc_fail_level_view.h"
 #include "level/views/ohc_fake_level_index_text_view.h"
 #include "level/views/ohc_plain_views.h"
+#include "level/views/ohc_save_notice_view.h"
 #include "level/views/ohc_start_level_button_view.h"
 #include "level/views/ohc_start_level_view.h"
 #include "level/views/ohc_success_level_view.h"
@@ -31,6 +32,7 @@ void RegisterLevelTypes(engine::TypeRegistry& registry) {
   registry.Register<OhcInGameView>("OhcInGameView");
   registry.Register<OhcMainMenuView>("OhcMainMenuView");
   registry.Register<OhcFakeLevelIndexTextView>("OhcFakeLevelIndexTextView");
+  registry.Register<OhcSaveNoticeView>("OhcSaveNoticeView");
   registry.Register<OhcLevelsView>("OhcLevelsView");
   registry.Register<OhcLevelView>("OhcLevelView");
 }

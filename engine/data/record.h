@@ -11,7 +11,10 @@
 //   };
 //   ToRecordJson(info) == R"({"CurrentLevelIndex":3,"FakeLevelIndex":12})"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +34,11 @@ template <class T>
 concept Record = requires(RecordBuilder<T>& b) { T::Reflect(b); };
 
 // Reading: members missing from the text keep their constructed values, members the type
-// does not have are ignored, and a member of the wrong JSON type raises the JSON reader's
-// error (nlohmann::json::type_error).
+// does not have are ignored. A member's value must be of its exact kind and fit it: an
+// integer member takes only a JSON integer within its range (not 2.5, 1e300 or true), a
+// floating member any JSON number within its range, a bool member only true or false, a
+// text member only text. Anything else raises the JSON reader's error
+// (nlohmann::json::type_error, or out_of_range for a number that does not fit).
 template <class T>
 class RecordBuilder {
  public:
@@ -86,6 +92,38 @@ class RecordBuilder {
         FromJsonValue(e, item);
         v.push_back(std::move(item));
       }
+    } else if constexpr (std::is_same_v<M, bool>) {
+      if (!in.is_boolean()) throw WrongType("boolean", in);
+      v = in.template get<bool>();
+    } else if constexpr (std::is_integral_v<M>) {
+      if (!in.is_number()) throw WrongType("number", in);
+      if (!in.is_number_integer()) {
+        throw nlohmann::json::type_error::create(302, "number " + in.dump() + " is not a whole number", &in);
+      }
+      bool fits;
+      if (in.is_number_unsigned()) {
+        fits = in.template get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<M>::max());
+      } else {
+        const int64_t i = in.template get<int64_t>();
+        fits = std::is_signed_v<M>
+                   ? i >= static_cast<int64_t>(std::numeric_limits<M>::min()) &&
+                         i <= static_cast<int64_t>(std::numeric_limits<M>::max())
+                   : i >= 0 && static_cast<uint64_t>(i) <= static_cast<uint64_t>(std::numeric_limits<M>::max());
+      }
+      if (!fits) {
+        throw nlohmann::json::out_of_range::create(406, "number " + in.dump() + " does not fit the member", &in);
+      }
+      v = in.template get<M>();
+    } else if constexpr (std::is_floating_point_v<M>) {
+      if (!in.is_number()) throw WrongType("number", in);
+      const double d = in.template get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<M>::max())) {
+        throw nlohmann::json::out_of_range::create(406, "number " + in.dump() + " does not fit the member", &in);
+      }
+      v = static_cast<M>(d);
+    } else if constexpr (std::is_same_v<M, std::string>) {
+      if (!in.is_string()) throw WrongType("string", in);
+      v = in.template get<std::string>();
     } else {
       in.get_to(v);
     }
@@ -97,6 +135,12 @@ class RecordBuilder {
   static void FromRecordJsonValue(const Json& in, R& obj);
 
  private:
+  // The JSON reader's own error for a value of the wrong type.
+  static nlohmann::json::type_error WrongType(const char* wanted, const Json& in) {
+    return nlohmann::json::type_error::create(302, std::string("type must be ") + wanted + ", but is " + in.type_name(),
+                                              &in);
+  }
+
   std::vector<FieldInfo> fields_;
 };
 

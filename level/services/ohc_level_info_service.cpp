@@ -1,24 +1,27 @@
 #include "level/services/ohc_level_info_service.h"
 
-#include "core/prefs/orv_enum_prefs_ext.h"
-#include "core/prefs/orv_prefs.h"
-#include "level/ohc_pref_keys.h"
+#include "level/services/ohc_save_status.h"
+
+namespace {
+
+// Indexes the game never writes: a record holding them is damaged.
+bool IsPlausible(const OhcLevelInfoEntity& info) { return info.CurrentLevelIndex >= 0 && info.FakeLevelIndex >= 0; }
+
+}  // namespace
 
 void OhcLevelInfoService::Construct(const OrvObjects&) {
-  std::optional<OhcLevelInfoEntity> stored;
-  try {
-    stored = OrvEnumPrefsExt::GetObject<OhcLevelInfoEntity>(OhcPrefKeys::LevelInfo);
-  } catch (const std::exception& e) {
-    // An unreadable record must not keep the game from ever starting again: keep its text
-    // aside and start from a fresh record.
-    const std::string text = OrvPrefs::GetString("LevelInfo");
-    OrvPrefs::SetString(kCorruptRecordKey, text);
-    App().GetLog().Error(std::string("The saved level progress could not be read (") + e.what() +
-                             "); it was kept under \"" + kCorruptRecordKey + "\" and progress starts again",
+  // An unreadable record must not keep the game from ever starting again: it is kept aside
+  // and progress starts from a fresh record.
+  auto read = stored_.Read(IsPlausible);
+  if (!read.problem.empty()) {
+    App().GetLog().Error("The saved level progress could not be read (" + read.problem + "); " +
+                             (read.keptKey.empty() ? "it is kept aside before the next save (" + read.keepError + ")"
+                                                   : "it was kept under \"" + read.keptKey + "\"") +
+                             " and progress starts again",
                          this);
   }
-  if (stored) {
-    levelInfo_ = std::make_shared<OhcLevelInfoEntity>(*stored);
+  if (read.record) {
+    levelInfo_ = std::make_shared<OhcLevelInfoEntity>(*read.record);
     return;
   }
   levelInfo_ = std::make_shared<OhcLevelInfoEntity>();
@@ -27,5 +30,5 @@ void OhcLevelInfoService::Construct(const OrvObjects&) {
 
 void OhcLevelInfoService::Save() {
   if (!levelInfo_) return;
-  OrvEnumPrefsExt::SetObject(OhcPrefKeys::LevelInfo, *levelInfo_);
+  OhcSaveStatus::Of(App()).Run(App(), this, [this] { stored_.Write(*levelInfo_); });
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <stdexcept>
 
@@ -9,6 +10,13 @@
 #include "engine/core/application.h"
 #include "level/events/ohc_level_events.h"
 #include "level/services/ohc_level_info_service.h"
+
+namespace {
+
+// Counting on past the largest number keeps the largest number.
+int SaturatingIncrement(int value) { return value < std::numeric_limits<int>::max() ? value + 1 : value; }
+
+}  // namespace
 
 void OhcLevelLoadService::Construct(const OrvObjects& deps) {
   levelInfoService_ = OrvDependencyAt<IOhcLevelInfoService>(deps, 0);
@@ -120,7 +128,7 @@ void OhcLevelLoadService::RestartLevel() {
 
 bool OhcLevelLoadService::IncreaseCurrentLevelIndex() {
   auto info = levelInfoService_->LevelInfo();
-  info->CurrentLevelIndex += 1;
+  info->CurrentLevelIndex = SaturatingIncrement(info->CurrentLevelIndex);
   if (info->CurrentLevelIndex != static_cast<int>(levelScenes_.size())) return true;
   info->CurrentLevelIndex = levelScenes_.empty() ? 0 : levelScenes_.front().LevelIndex;
   return false;
@@ -133,7 +141,7 @@ void OhcLevelLoadService::LoadNextLevel() {
   }
   auto info = levelInfoService_->LevelInfo();
   IncreaseCurrentLevelIndex();
-  info->FakeLevelIndex += 1;
+  info->FakeLevelIndex = SaturatingIncrement(info->FakeLevelIndex);
   const OhcLevelScene* entry = AtPosition(info->CurrentLevelIndex);
   const int count = static_cast<int>(levelScenes_.size());
   while (willSkipTutorialLevelsTheNextTime && entry && entry->IsTutorial && info->FakeLevelIndex >= count) {

@@ -1,9 +1,13 @@
 #include "level/views/ohc_fake_level_index_text_view.h"
 
+#include <limits>
+
 #include "core/prefs/orv_enum_prefs_ext.h"
 #include "engine/core/application.h"
 #include "level/ohc_level_info_entity.h"
 #include "level/ohc_pref_keys.h"
+#include "level/services/ohc_level_info_service.h"
+#include "level/services/ohc_save_status.h"
 
 std::string OhcFakeLevelIndexTextView::FormatNumber(const std::string& format, int value) {
   static constexpr std::string_view kPlaceholder = "{0}";
@@ -16,6 +20,11 @@ std::string OhcFakeLevelIndexTextView::FormatNumber(const std::string& format, i
 }
 
 int OhcFakeLevelIndexTextView::FakeLevelIndex() const {
+  // While saves fail, the store holds an older record than the one being played.
+  if (OhcSaveStatus::Of(App()).Failing()) {
+    if (auto* service = App().FindObjectOfType<OhcLevelInfoService>(true); service && service->LevelInfo())
+      return service->LevelInfo()->FakeLevelIndex;
+  }
   const auto info = OrvEnumPrefsExt::GetObject<OhcLevelInfoEntity>(OhcPrefKeys::LevelInfo);
   return info ? info->FakeLevelIndex : 0;
 }
@@ -25,7 +34,9 @@ void OhcFakeLevelIndexTextView::SetText(const std::string& value) {
 }
 
 void OhcFakeLevelIndexTextView::Show() {
-  SetText(FormatNumber(TextFormat(), FakeLevelIndex() + 1));
+  // The number the player sees; the largest index shows as the largest number, not beyond.
+  const int index = FakeLevelIndex();
+  SetText(FormatNumber(TextFormat(), index < std::numeric_limits<int>::max() ? index + 1 : index));
   OhcBaseView::Show();
   if (DurationToHide() > 0.0f) {
     engine::Application& app = App();

@@ -40,7 +40,8 @@ class OhcFakeLevelIndexTextView : public OhcBaseView {
  protected:
   bool CanChangeVisibilitySelf() const override { return canChangeVisibilitySelf; }
   void SetCanChangeVisibilitySelf(bool value) override { canChangeVisibilitySelf = value; }
-  // The saved FakeLevelIndex, read from the store at every call; 0 without a record.
+  // The saved FakeLevelIndex, read from the store at every call; 0 without a record. While
+  // saves fail, the progress record being played instead.
   virtual int FakeLevelIndex() const;
   virtual engine::TextLabel* FakeLevelIndexText() const { return txtFakeLevelIndex.Get(); }
   virtual void SetFakeLevelIndexText(engine::TextLabel* label) { txtFakeLevelIndex = label; }

@@ -104,6 +104,66 @@ TEST(ExecutableTest, PrefsCommandReadsWritesAndDeletes) {
   EXPECT_EQ(missing.err, "pinball prefs: no value is stored under 'LevelInfo'\n");
 }
 
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Store files in `folder` kept aside by the game.
+std::vector<std::string> KeptFiles(const std::filesystem::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path().string());
+  return out;
+}
+
+TEST(ExecutableTest, HeadlessRunOnAStoreThatRefusesWritesPlaysOnAndExitsZero) {
+  testing_support::TempDir dir;
+  const std::string prefs = dir.File("prefs.sqlite");
+  engine::OpenSqlitePrefs(prefs)->SetString("LevelInfo", R"({"CurrentLevelIndex":1,"FakeLevelIndex":1})");
+  {
+    // The write format of a later SQLite: this one reads the file but writes nothing to it.
+    std::fstream f(prefs, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(18);
+    f.put('\x03');
+  }
+  const std::string before = ReadBytes(prefs);
+  Outcome r = Play({"--headless", "--autoplay", "--levels", "5", "--prefs", prefs, "--assets", PINBALL_ASSET_DIR});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::istringstream out(r.out);
+  int outcomes = 0;
+  std::string first;
+  for (std::string line; std::getline(out, line);)
+    if (line.starts_with("level ")) {
+      if (first.empty()) first = line;
+      ++outcomes;
+    }
+  EXPECT_EQ(outcomes, 5) << r.out;
+  EXPECT_TRUE(first.starts_with("level Level1:")) << first;  // the stored progress was read
+  EXPECT_EQ(ReadBytes(prefs), before);
+}
+
+TEST(ExecutableTest, AFileThatIsNoStoreIsKeptAsideByTheGameButRefusedByThePrefsCommand) {
+  testing_support::TempDir dir;
+  const std::string prefs = dir.File("prefs.sqlite");
+  std::string noise(3000, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 131 + 7) % 256);
+  std::ofstream(prefs, std::ios::binary) << noise;
+
+  Outcome list = Play({"prefs", "list", "--prefs", prefs});
+  EXPECT_EQ(list.code, 1);
+  EXPECT_NE(list.err.find("not a SQLite database"), std::string::npos) << list.err;
+  EXPECT_TRUE(KeptFiles(dir.Path()).empty());
+  EXPECT_EQ(ReadBytes(prefs), noise);
+
+  Outcome r = Play({"--headless", "--seconds", "2", "--prefs", prefs, "--assets", PINBALL_ASSET_DIR});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto kept = KeptFiles(dir.Path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadBytes(kept[0]), noise);
+  EXPECT_EQ(engine::OpenSqlitePrefs(prefs)->GetString("LevelInfo"), R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})");
+}
+
 TEST(ExecutableTest, BadCommandLinesGiveOneClearLine) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--seconds", "soon"}, "--seconds expects a number, got 'soon'"},

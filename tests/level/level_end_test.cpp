@@ -6,12 +6,15 @@
 #include "core/bus/orv_message_bus.h"
 #include "core/prefs/orv_prefs.h"
 #include "engine/core/application.h"
+#include "engine/core/code_scene_source.h"
+#include "engine/ui/text_label.h"
 #include "level/end/ohc_level_end_events_listener.h"
 #include "level/events/ohc_level_events.h"
 #include "level/services/ohc_auto_save_service.h"
 #include "level/services/ohc_level_info_service.h"
 #include "level/services/ohc_level_load_service.h"
 #include "level/user/ohc_user_info_service.h"
+#include "level/views/ohc_save_notice_view.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"
 
@@ -159,13 +162,94 @@ TEST_F(LevelEndTest, QuitAfterTheAllTutorialErrorSavesTheAdvancedRecord) {
   EXPECT_EQ(StoredOnDisk("LevelInfo"), R"({"CurrentLevelIndex":0,"FakeLevelIndex":3})");
 }
 
-TEST_F(LevelEndTest, UnreadablePlayerRecordIsReportedAndNeverOverwritten) {
+TEST_F(LevelEndTest, AnUnreadablePlayerRecordIsKeptAsideAndAFreshOneUsed) {
   UseBuild(kBuild);
   OrvPrefs::SetString("UserInfo", "{broken");
   Boot();
-  EXPECT_GE(app->GetLog().Count(LogLevel::Error), 1u);
+  EXPECT_EQ(app->GetLog().Count(LogLevel::Error), 1u);
   app->Quit();
-  EXPECT_EQ(StoredOnDisk("UserInfo"), "{broken");
+  EXPECT_EQ(StoredOnDisk("UserInfo"), R"({"UserName":"You"})");
+  std::vector<std::string> kept;
+  for (const auto& e : OpenSqlitePrefs(prefsFile)->List())
+    if (e.key.starts_with("UserInfo.corrupt.")) kept.push_back(e.value);
+  EXPECT_EQ(kept, std::vector<std::string>{"{broken"});
+}
+
+// A store that cannot be written: the game plays on with its progress in memory, says so once
+// in the log and on the save notice, and writes the progress when the store takes it again.
+class UnwritableStoreTest : public LevelEndTest {
+ protected:
+  void UseBuildWithNotice() {
+    auto& source = testing_support::UseCodeBuild(*app, kBuild);
+    source.Add("scenes/Boot.json", [](Scene& s) {
+      SceneObject& services = s.CreateObject("Services");
+      services.MarkPersistent();
+      services.AddComponent<OhcLevelLoadService>();
+      services.AddComponent<OhcLevelEndEventsListener>();
+      services.AddComponent<OhcAutoSaveService>();
+      SceneObject& notice = s.CreateObject("SaveNotice");
+      notice.MarkPersistent();
+      auto& label = notice.AddComponent<TextLabel>();
+      notice.AddComponent<OhcSaveNoticeView>().txtNotice = &label;
+    });
+  }
+  std::string Notice() const {
+    auto* view = app->FindObjectOfType<OhcSaveNoticeView>(true);
+    return view && view->txtNotice.Get() ? view->txtNotice.Get()->Text() : "<no notice>";
+  }
+  void Win() {
+    OrvMessageBus::Publish(OhcLevelEvents::OnSuccess());
+    OrvMessageBus::Publish(OhcLevelEvents::OnLoadNext());
+    app->RunFrames(4);
+  }
+};
+
+TEST_F(UnwritableStoreTest, AFreshStoreOnAFullDiskStillPlaysEveryLevel) {
+  PrefsOpenOptions full;
+  full.maxPageCount = 1;
+  prefsFile = dir.File("full.sqlite");
+  app->SetPrefs(OpenSqlitePrefs(prefsFile, full));
+  UseBuildWithNotice();
+  Boot();
+  EXPECT_EQ(LoadedLevel(), "TutorialLevel0");
+  EXPECT_EQ(Notice(), "Progress cannot be saved");
+  Win();
+  EXPECT_EQ(LoadedLevel(), "Level1");
+  Win();
+  EXPECT_EQ(LoadedLevel(), "Level2");
+  EXPECT_EQ(OhcLevelInfoService::Instance()->LevelInfo()->FakeLevelIndex, 2);
+  // One line, when saving started to fail, naming the record's write and the reason.
+  ASSERT_EQ(app->GetLog().Count(LogLevel::Error), 1u);
+  EXPECT_NE(app->GetLog().Entries().back().message.find("disk full"), std::string::npos)
+      << app->GetLog().Entries().back().message;
+  // The disk has room again by the quit: the quit's save writes the progress held in memory.
+  app->SetPrefs(OpenSqlitePrefs(prefsFile));
+  app->Quit();
+  EXPECT_EQ(StoredOnDisk("LevelInfo"), R"({"CurrentLevelIndex":2,"FakeLevelIndex":2})");
+  EXPECT_EQ(StoredOnDisk("UserInfo"), R"({"UserName":"You"})");
+}
+
+TEST_F(UnwritableStoreTest, AReadOnlyStoreKeepsItsProgressAndTheNextSavePointRetries) {
+  SaveRecord(1, 1);
+  OrvPrefs::SetString("UserInfo", R"({"UserName":"Ann"})");
+  PrefsOpenOptions readOnly;
+  readOnly.readOnly = true;
+  app->SetPrefs(OpenSqlitePrefs(prefsFile, readOnly));
+  UseBuildWithNotice();
+  Boot();
+  EXPECT_EQ(LoadedLevel(), "Level1");
+  EXPECT_EQ(Notice(), "");
+  Win();
+  EXPECT_EQ(LoadedLevel(), "Level2");
+  EXPECT_EQ(Notice(), "Progress cannot be saved");
+  EXPECT_EQ(app->GetLog().Count(LogLevel::Error), 1u);
+  EXPECT_EQ(StoredOnDisk("LevelInfo"), R"({"CurrentLevelIndex":1,"FakeLevelIndex":1})");
+  // The store takes writes again: the next win saves, and the notice goes.
+  app->SetPrefs(OpenSqlitePrefs(prefsFile));
+  Win();
+  EXPECT_EQ(StoredOnDisk("LevelInfo"), R"({"CurrentLevelIndex":1,"FakeLevelIndex":3})");
+  EXPECT_EQ(Notice(), "");
+  EXPECT_EQ(app->GetLog().Count(LogLevel::Error), 1u);
 }
 
 }  // namespace

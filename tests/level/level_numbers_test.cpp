@@ -91,6 +91,30 @@ TEST_F(LevelNumberTest, FreshStoreShowsLevelOneAndThreeAdvancesThroughTheFailScr
   EXPECT_EQ(Text(view), "Level 4");
 }
 
+TEST_F(LevelNumberTest, TheLargestCountShowsAsTheLargestNumber) {
+  OrvPrefs::SetString("LevelInfo", R"({"CurrentLevelIndex":1,"FakeLevelIndex":2147483647})");
+  auto& view = MakeNumberView();
+  view.Owner().SetActive(true);
+  EXPECT_EQ(Text(view), "Level 2147483647");
+}
+
+TEST_F(LevelNumberTest, WhileSavesFailItShowsTheProgressBeingPlayed) {
+  OrvPrefs::SetString("LevelInfo", R"({"CurrentLevelIndex":1,"FakeLevelIndex":4})");
+  OrvPrefs::SetString("UserInfo", R"({"UserName":"Ann"})");
+  PrefsOpenOptions readOnly;
+  readOnly.readOnly = true;
+  app.SetPrefs(OpenSqlitePrefs(dir.File("prefs.sqlite"), readOnly));
+  auto& source = testing_support::UseCodeBuild(app, {"Boot", "TutorialLevel0", "Level1", "Level2"});
+  source.Add("scenes/Boot.json", [](Scene& s) { s.CreateObject("Services").AddComponent<OhcLevelLoadService>(); });
+  app.Scenes().LoadScene(0);
+  app.RunFrames(4);
+  OhcLevelLoadService::Instance()->LoadNextLevel();  // the save fails; play goes on at 5
+  auto& view = MakeNumberView();
+  view.Owner().SetActive(true);
+  EXPECT_EQ(Text(view), "Level 6");
+  EXPECT_EQ(OrvPrefs::GetString("LevelInfo"), R"({"CurrentLevelIndex":1,"FakeLevelIndex":4})");
+}
+
 TEST_F(LevelNumberTest, HidesItselfAfterItsDurationButNeverDeactivatesByDefault) {
   OrvPrefs::SetString("LevelInfo", R"({"CurrentLevelIndex":1,"FakeLevelIndex":6})");
   auto& view = MakeNumberView(2.0f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/prefs/orv_prefs.h"
 #include "engine/core/application.h"
 #include "level/events/ohc_level_events.h"
@@ -48,6 +50,13 @@ class LevelProgressionTest : public ::testing::Test {
   TestLoadService& Service() { return *dynamic_cast<TestLoadService*>(OhcLevelLoadService::Instance()); }
   std::string LoadedLevel() const { return loads.Count() ? loads.Last().LevelScene.Name : ""; }
   std::string Stored() const { return OrvPrefs::GetString("LevelInfo"); }
+  // The kept copies of unreadable progress records, oldest first.
+  std::vector<PrefEntry> CorruptCopies() const {
+    std::vector<PrefEntry> out;
+    for (auto& e : OrvPrefs::Store().List())
+      if (e.key.starts_with(OhcLevelInfoService::kCorruptRecordPrefix)) out.push_back(e);
+    return out;
+  }
 };
 
 const std::vector<std::string> kBuild = {"Boot", "TutorialLevel0", "Level1", "Level2"};
@@ -165,7 +174,8 @@ TEST_F(LevelProgressionTest, UnreadableRecordIsKeptAsideAndProgressStartsAgain) 
   OrvPrefs::SetString("LevelInfo", "{not json");
   OrvPrefs::SetString("UserInfo", "{\"kept\":1}");
   Boot();
-  EXPECT_EQ(OrvPrefs::GetString(OhcLevelInfoService::kCorruptRecordKey), "{not json");
+  ASSERT_EQ(CorruptCopies().size(), 1u);
+  EXPECT_EQ(CorruptCopies()[0].value, "{not json");
   EXPECT_EQ(Stored(), R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})");
   EXPECT_EQ(OrvPrefs::GetString("UserInfo"), "{\"kept\":1}");
   EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 1u);
@@ -187,6 +197,81 @@ TEST_F(LevelProgressionTest, ProgressSurvivesAReopenedStore) {
   Service().LoadNextLevel();
   app.SetPrefs(OpenSqlitePrefs(dir.File("prefs.sqlite")));
   EXPECT_EQ(Stored(), R"({"CurrentLevelIndex":1,"FakeLevelIndex":1})");
+}
+
+// Stored progress the game could never have written: each is kept aside as it was (kind and
+// value), an error is logged, and play starts from a fresh record.
+struct BadRecordCase {
+  const char* name;
+  PrefKind kind;
+  std::string value;
+};
+
+class BadRecordTest : public LevelProgressionTest, public ::testing::WithParamInterface<BadRecordCase> {};
+
+TEST_P(BadRecordTest, IsKeptAsideAndPlayStartsAgain) {
+  const BadRecordCase& c = GetParam();
+  UseBuild(kBuild);
+  switch (c.kind) {
+    case PrefKind::String:
+      OrvPrefs::SetString("LevelInfo", c.value);
+      break;
+    case PrefKind::Int:
+      OrvPrefs::SetInt("LevelInfo", std::stoi(c.value));
+      break;
+    case PrefKind::Float:
+      OrvPrefs::SetFloat("LevelInfo", std::stof(c.value));
+      break;
+  }
+  Boot();
+  const auto copies = CorruptCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].kind, c.kind);
+  EXPECT_EQ(copies[0].value, c.value);
+  EXPECT_EQ(Stored(), R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})");
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 1u);
+  EXPECT_EQ(LoadedLevel(), "TutorialLevel0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadRecordTest,
+    ::testing::Values(
+        BadRecordCase{"BeyondInt", PrefKind::String, R"({"CurrentLevelIndex":1,"FakeLevelIndex":4294967301})"},
+        BadRecordCase{"BelowInt", PrefKind::String, R"({"CurrentLevelIndex":-2147483649})"},
+        BadRecordCase{"Huge", PrefKind::String, R"({"CurrentLevelIndex":1,"FakeLevelIndex":1e300})"},
+        BadRecordCase{"Fraction", PrefKind::String, R"({"CurrentLevelIndex":2.5})"},
+        BadRecordCase{"Bool", PrefKind::String, R"({"CurrentLevelIndex":true})"},
+        BadRecordCase{"Text", PrefKind::String, R"({"CurrentLevelIndex":"1"})"},
+        BadRecordCase{"NegativeLevel", PrefKind::String, R"({"CurrentLevelIndex":-1,"FakeLevelIndex":0})"},
+        BadRecordCase{"NegativeCount", PrefKind::String, R"({"CurrentLevelIndex":1,"FakeLevelIndex":-3})"},
+        BadRecordCase{"NotAnObject", PrefKind::String, "[1,2]"},
+        BadRecordCase{"BareInteger", PrefKind::Int, "5"},
+        BadRecordCase{"BareNumber", PrefKind::Float, "2.5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelProgressionTest, EachBadRecordIsKeptUpToTheLastTen) {
+  UseBuild(kBuild);
+  Boot();
+  auto* info = OhcLevelInfoService::Instance();
+  for (int i = 1; i <= 12; ++i) {
+    OrvPrefs::SetString("LevelInfo", "{bad " + std::to_string(i));
+    info->Construct({});
+  }
+  std::vector<std::string> kept;
+  for (const auto& e : CorruptCopies()) kept.push_back(e.value);
+  std::vector<std::string> expected;
+  for (int i = 3; i <= 12; ++i) expected.push_back("{bad " + std::to_string(i));
+  EXPECT_EQ(kept, expected);
+}
+
+TEST_F(LevelProgressionTest, AdvancingFromTheLargestCountKeepsIt) {
+  UseBuild(kBuild);
+  SaveRecord(1, std::numeric_limits<int>::max());
+  Boot();
+  Service().LoadNextLevel();
+  EXPECT_EQ(Stored(), R"({"CurrentLevelIndex":2,"FakeLevelIndex":2147483647})");
+  app.RunFrames(4);
+  EXPECT_EQ(LoadedLevel(), "Level2");
 }
 
 }  // namespace

@@ -83,6 +83,51 @@ TEST_F(OrvEnumPrefsExtTest, ObjectTextIsReadLikeTheJsonReaderDoes) {
   }
 }
 
+TEST_F(OrvEnumPrefsExtTest, StoredNumbersAreReadOnlyWhenTheyAreOfTheMembersKindAndFit) {
+  struct Case {
+    const char* text;
+    bool readable;
+  };
+  const Case levelCases[] = {
+      {R"({"CurrentLevelIndex":1,"FakeLevelIndex":4294967301})", false},  // would wrap to 5
+      {R"({"FakeLevelIndex":2147483648})", false},
+      {R"({"FakeLevelIndex":-2147483649})", false},
+      {R"({"FakeLevelIndex":1e300})", false},
+      {R"({"FakeLevelIndex":2.5})", false},
+      {R"({"FakeLevelIndex":2.0})", false},
+      {R"({"FakeLevelIndex":true})", false},
+      {R"({"FakeLevelIndex":null})", false},
+      {R"({"FakeLevelIndex":2147483647})", true},
+      {R"({"FakeLevelIndex":-2147483648})", true},
+  };
+  for (const auto& c : levelCases) {
+    Store().SetString("LevelInfo", c.text);
+    if (c.readable) {
+      EXPECT_NO_THROW(OrvEnumPrefsExt::GetObject<LevelRecord>(TestPrefKeys::LevelInfo)) << c.text;
+    } else {
+      EXPECT_THROW(OrvEnumPrefsExt::GetObject<LevelRecord>(TestPrefKeys::LevelInfo), nlohmann::json::exception)
+          << c.text;
+    }
+  }
+  const Case playerCases[] = {
+      {R"({"Name":7})", false},      {R"({"Scores":[1,2.5]})", false},
+      {R"({"Best":1e300})", false},  {R"({"Best":"fast"})", false},
+      {R"({"Best":false})", false},  {R"({"Best":3})", true},
+      {R"({"Best":-3.4e38})", true}, {R"({"Name":"Ann","Best":null})", true},
+  };
+  for (const auto& c : playerCases) {
+    Store().SetString("UserInfo", c.text);
+    if (c.readable) {
+      EXPECT_NO_THROW(OrvEnumPrefsExt::GetObject<PlayerRecord>(TestPrefKeys::UserInfo)) << c.text;
+    } else {
+      EXPECT_THROW(OrvEnumPrefsExt::GetObject<PlayerRecord>(TestPrefKeys::UserInfo), nlohmann::json::exception)
+          << c.text;
+    }
+  }
+  Store().SetString("UserInfo", R"({"Best":3})");
+  EXPECT_EQ(OrvEnumPrefsExt::GetObject<PlayerRecord>(TestPrefKeys::UserInfo)->Best, 3.0f);
+}
+
 TEST_F(OrvEnumPrefsExtTest, TypedOperationsUseTheMemberNameAsKey) {
   const DateTime when(2024, 3, 5, 14, 7, 9, DateTimeKind::Utc);
   OrvEnumPrefsExt::SetBool(TestPrefKeys::Flag, true);

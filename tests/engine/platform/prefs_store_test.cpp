@@ -278,3 +278,202 @@ TEST(PrefsPaths, DataFolderFollowsXdgThenHome) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A store with its progress record and enough other entries that its key index spans many
+// pages; closed, so that everything is in the main file.
+void MakeStoreWithEntries(const std::string& path) {
+  engine::OpenSqlitePrefs(path)->SetString("LevelInfo", R"({"CurrentLevelIndex":3,"FakeLevelIndex":12})");
+  RunSql(path,
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399)"
+         " INSERT INTO prefs SELECT 'filler.' || i, 'string', printf('%040d', i) FROM n");
+}
+
+// Overwrites page `page` (1-based) of the file with garbage.
+void SpoilPage(const std::string& path, int64_t page, int pageSize) {
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp((page - 1) * pageSize);
+  const std::string garbage(pageSize, '\x5a');
+  f.write(garbage.data(), garbage.size());
+}
+
+// Page size and the key index's first page, read with SQLite itself.
+std::pair<int, int64_t> IndexRootPage(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT (SELECT page_size FROM pragma_page_size), rootpage FROM sqlite_master"
+                     " WHERE type = 'index' AND tbl_name = 'prefs'",
+                     -1, &stmt, nullptr);
+  std::pair<int, int64_t> out{0, 0};
+  if (sqlite3_step(stmt) == SQLITE_ROW) out = {sqlite3_column_int(stmt, 0), sqlite3_column_int64(stmt, 1)};
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return out;
+}
+
+std::vector<fs::path> KeptFiles(const fs::path& folder) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().find(".damaged-") != std::string::npos &&
+        e.path().filename().string().find("-wal") == std::string::npos &&
+        e.path().filename().string().find("-shm") == std::string::npos)
+      out.push_back(e.path());
+  return out;
+}
+
+}  // namespace
+
+TEST_F(PrefsStoreFileTest, AStoreThatCannotBeWrittenStillOpensReadsAndSaysWhyEachWriteFails) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> prepare;
+    engine::PrefsOpenOptions options;
+    const char* reason;
+    bool holdsRecord;
+  };
+  auto makeStore = [](const std::string& p) { engine::OpenSqlitePrefs(p)->SetString("LevelInfo", "kept"); };
+  engine::PrefsOpenOptions full;
+  full.maxPageCount = 1;
+  engine::PrefsOpenOptions readOnly;
+  readOnly.readOnly = true;
+  const Case cases[] = {
+      {"fresh store on a full disk", [](const std::string&) {}, full, "disk full", false},
+      {"store opened read-only", makeStore, readOnly, "the file refuses writes", true},
+      // A file written by a later SQLite format that this one may read but not write.
+      {"store of a later write format",
+       [&](const std::string& p) {
+         makeStore(p);
+         RunSql(p, "PRAGMA journal_mode=DELETE");
+         std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(18);
+         f.put('\x03');
+       },
+       {}, "the file refuses writes", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = PathOf(std::string(c.name) + ".sqlite");
+    c.prepare(path);
+    std::unique_ptr<engine::PrefsStore> store;
+    ASSERT_NO_THROW(store = engine::OpenSqlitePrefs(path, c.options));
+    EXPECT_EQ(store->GetString("LevelInfo"), c.holdsRecord ? "kept" : "");
+    for (int attempt = 0; attempt < 2; ++attempt) {  // every write tries again
+      try {
+        store->SetString("LevelInfo", "new");
+        ADD_FAILURE() << "the write did not fail";
+      } catch (const std::runtime_error& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find("write of \"LevelInfo\""), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(message.find("I/O error"), std::string::npos) << message;
+      }
+    }
+    EXPECT_EQ(store->GetString("LevelInfo"), c.holdsRecord ? "kept" : "");
+  }
+}
+
+TEST_F(PrefsStoreFileTest, ADamagedStoreIsKeptAsideAndWhatCanBeReadCarriedIntoAFreshOne) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"spoilt key index",
+       [](const std::string& p) {
+         const auto [pageSize, root] = IndexRootPage(p);
+         ASSERT_GT(root, 0);
+         SpoilPage(p, root, pageSize);
+       }},
+      {"lost last pages",
+       [](const std::string& p) {
+         const auto [pageSize, root] = IndexRootPage(p);
+         fs::resize_file(p, fs::file_size(p) - 3 * pageSize);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = folder_ / c.name;
+    fs::create_directories(folder);
+    const std::string path = (folder / "prefs.sqlite").string();
+    MakeStoreWithEntries(path);
+    c.damage(path);
+    const std::string damagedBytes = ReadBytes(path);
+
+    // Tools refuse it and leave it as it is.
+    const auto refusal = OpenError(path);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->find("damaged"), std::string::npos) << *refusal;
+    EXPECT_EQ(ReadBytes(path), damagedBytes);
+
+    std::vector<std::string> lines;
+    engine::PrefsOpenOptions options;
+    options.recoverDamagedFile = true;
+    options.onRecovered = [&](const std::string& line) { lines.push_back(line); };
+    auto store = engine::OpenSqlitePrefs(path, options);
+    const auto kept = KeptFiles(folder);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0].string()), damagedBytes);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(kept[0].string()), std::string::npos) << lines[0];
+    // The progress record, in the first page of the table, is read without the index.
+    EXPECT_EQ(store->GetString("LevelInfo"), R"({"CurrentLevelIndex":3,"FakeLevelIndex":12})");
+    const auto entries = store->List();
+    EXPECT_GT(entries.size(), 100u);
+    store->SetString("LevelInfo", "next");
+    store.reset();
+    // The fresh store is sound: it opens without another recovery and has each key once.
+    lines.clear();
+    store = engine::OpenSqlitePrefs(path, options);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(store->GetString("LevelInfo"), "next");
+    EXPECT_EQ(store->List().size(), entries.size());
+  }
+}
+
+TEST_F(PrefsStoreFileTest, AFileThatIsNoDatabaseIsKeptAsideByteForByteButAnotherProgramsDatabaseIsRefused) {
+  std::string header;
+  {
+    const std::string real = PathOf("real.sqlite");
+    MakeStoreWithEntries(real);
+    header = ReadBytes(real).substr(0, 60);
+  }
+  std::string noise(5000, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+  const std::pair<const char*, std::string> cases[] = {{"random bytes", noise}, {"truncated header", header}};
+  engine::PrefsOpenOptions options;
+  options.recoverDamagedFile = true;
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path folder = folder_ / name;
+    fs::create_directories(folder);
+    const std::string path = (folder / "prefs.sqlite").string();
+    WriteFile(path, bytes);
+    EXPECT_TRUE(OpenError(path).has_value());
+    EXPECT_EQ(ReadBytes(path), bytes);
+    std::vector<std::string> lines;
+    options.onRecovered = [&](const std::string& line) { lines.push_back(line); };
+    auto store = engine::OpenSqlitePrefs(path, options);
+    store->SetInt("a", 1);
+    const auto kept = KeptFiles(folder);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0].string()), bytes);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(kept[0].string()), std::string::npos) << lines[0];
+  }
+  const std::string other = PathOf("other.sqlite");
+  RunSql(other, "CREATE TABLE scores (name TEXT, points INT)");
+  const std::string before = ReadBytes(other);
+  options.onRecovered = nullptr;
+  EXPECT_THROW(engine::OpenSqlitePrefs(other, options), std::runtime_error);
+  EXPECT_EQ(ReadBytes(other), before);
+  EXPECT_TRUE(KeptFiles(folder_).empty());
+}
