@@ -66,7 +66,7 @@ TEST_F(SwipeDemoTest, DragsShowTheirSwipeAndSteerTheBlockAndASwipeFromTheButtonI
   EXPECT_EQ(Text("Direction"), "Direction: Right");
   EXPECT_EQ(Text("Vector").rfind("Vector: (-200, -20) in ", 0), 0u) << Text("Vector");
   const float right = BlockX();
-  EXPECT_GT(right, startX + 0.5f);  // the drag went right, so did the block
+  EXPECT_GT(right, startX + 0.5f);              // the drag went right, so did the block
   EXPECT_EQ(Text("AxisValue"), "Axis: +0.00");  // released: no movement, no axis
 
   Drag({400, 500}, {380, 800});
