@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/application.h"
 #include "engine/core/camera.h"
@@ -24,9 +25,6 @@ namespace {
 
 using engine::Vec2;
 using engine::Vec3;
-
-// Finger ids of the bot's taps; scripts use 0 to 99 and their taps count up from 100.
-constexpr int kFirstFinger = 100000;
 
 // The blade of a flipper at rest, in world space: from its pivot to the far end of its box.
 struct Blade {
@@ -76,8 +74,7 @@ bool NamedLike(const engine::Button& button, const std::string& word) {
 
 }  // namespace
 
-AutoplayInput::AutoplayInput(engine::Application& app, AutoplaySettings settings)
-    : app_(app), settings_(settings), nextFinger_(kFirstFinger) {
+AutoplayInput::AutoplayInput(engine::Application& app, AutoplaySettings settings) : app_(app), settings_(settings) {
   auto& broker = app_.Broker();
   subscriptions_.Add(broker.Subscribe<OhcLevelEvents::OnLoad>([this](const OhcLevelEvents::OnLoad&) { OnLoaded(); }));
   subscriptions_.Add(
@@ -118,7 +115,10 @@ void AutoplayInput::OnDecided(bool won) {
 }
 
 void AutoplayInput::Tap(engine::Input& input, Vec2 screen) {
-  const int finger = nextFinger_++;
+  // Every tap is a finger of its own (its up waits for the next frame, when another tap may go
+  // down); the input system gives the touches their ids.
+  const int finger = nextFinger_;
+  nextFinger_ = nextFinger_ == std::numeric_limits<int>::max() ? 0 : nextFinger_ + 1;
   input.Push(engine::InputEvent::Down(finger, screen));
   input.Push(engine::InputEvent::Up(finger, screen));
 }

@@ -15,7 +15,7 @@
 #include "engine/render/gl_window.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
-#include "engine/render/window_input.h"
+#include "engine/input/sdl/window_input.h"
 
 namespace app {
 

@@ -6,6 +6,8 @@
 #include "examples/draw_ramp/ramp_drawer.h"
 #include "examples/effects/demo_alpha_toggle.h"
 #include "examples/effects/demo_pointer_drag.h"
+#include "examples/swipe/axis_steered_block.h"
+#include "examples/swipe/swipe_readout.h"
 
 void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<RampDrawer>("RampDrawer");
@@ -14,4 +16,6 @@ void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<CupCounter>("CupCounter");
   registry.Register<DemoPointerDrag>("DemoPointerDrag");
   registry.Register<DemoAlphaToggle>("DemoAlphaToggle");
+  registry.Register<SwipeReadout>("SwipeReadout");
+  registry.Register<AxisSteeredBlock>("AxisSteeredBlock");
 }

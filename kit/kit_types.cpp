@@ -9,6 +9,8 @@
 #include "kit/effects/orv_effects_player.h"
 #include "kit/effects/orv_set_active_by_canvas_group_alpha.h"
 #include "kit/effects/orv_target_position_follower.h"
+#include "kit/input/orv_swipe_direction_detector.h"
+#include "kit/input/orv_swipe_vector_detector.h"
 #include "kit/mesh/orv_mesh_generator.h"
 
 void RegisterKitTypes(engine::TypeRegistry& registry) {
@@ -21,4 +23,6 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvTargetPositionFollower>("OrvTargetPositionFollower");
   registry.Register<ObservableDisableTrigger>("ObservableDisableTrigger");
   registry.Register<OrvMeshGenerator>("OrvMeshGenerator");
+  registry.Register<OrvSwipeVectorDetector>("OrvSwipeVectorDetector");
+  registry.Register<OrvSwipeDirectionDetector>("OrvSwipeDirectionDetector");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "engine/core/camera.h"
 
@@ -66,36 +67,57 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 void Input::RemoveSource(const InputSource& source) {
-  for (auto& s : sources_)
-    if (s.get() == &source) {
+  for (Slot& s : sources_)
+    if (s.source.get() == &source) {
+      const Origin origin = s.origin;
+      if (origin == pushing_) pushing_ = kGone;  // a source that lets itself go pushes nothing more
       if (polling_)
-        s.reset();  // compacted once the poll is over
+        s.source.reset();  // compacted once the poll is over
       else
-        std::erase(sources_, s);
+        std::erase_if(sources_, [&](const Slot& slot) { return slot.origin == origin; });
+      // Its touches end with it: nothing it pushed is applied any more, and what it holds is cancelled.
+      auto from = [&](const Queued& q) { return q.origin == origin; };
+      std::erase_if(incoming_, from);
+      std::erase_if(waiting_, from);
+      for (const Finger& f : fingers_)
+        if (f.origin == origin && !f.touch.HasEnded()) incoming_.push_back({InputEvent::Cancel(f.key), origin});
       return;
     }
 }
 
 size_t Input::SourceCount() const {
   return static_cast<size_t>(
-      std::count_if(sources_.begin(), sources_.end(), [](const auto& s) { return s != nullptr; }));
+      std::count_if(sources_.begin(), sources_.end(), [](const Slot& s) { return s.source != nullptr; }));
 }
 
-void Input::Push(const InputEvent& event) { incoming_.push_back(event); }
+void Input::Push(const InputEvent& event) {
+  const Origin origin = polling_ ? pushing_ : kDirect;
+  if (origin != kGone) incoming_.push_back({event, origin});
+}
 
-Input::Finger* Input::Find(int fingerId) {
+Input::Finger* Input::Find(Origin origin, int key) {
   for (Finger& f : fingers_)
-    if (f.touch.fingerId == fingerId) return &f;
+    if (f.origin == origin && f.key == key && !f.touch.HasEnded()) return &f;
   return nullptr;
+}
+
+int Input::FreeFingerId() const {
+  int id = 0;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.touch.fingerId == id; })) ++id;
+  return id;
 }
 
 void Input::PollSources() {
   polling_ = true;
   // A source may add another source while polling: go by index.
-  for (size_t i = 0; i < sources_.size(); ++i)
-    if (InputSource* s = sources_[i].get()) s->Poll(*this);
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    if (!sources_[i].source) continue;
+    pushing_ = sources_[i].origin;
+    sources_[i].source->Poll(*this);
+  }
   polling_ = false;
-  std::erase(sources_, nullptr);
+  pushing_ = kDirect;
+  std::erase_if(sources_, [](const Slot& s) { return s.source == nullptr; });
 }
 
 void Input::BeginFrame() {
@@ -114,15 +136,17 @@ void Input::BeginFrame() {
 
   PollSources();
 
-  std::vector<InputEvent> events = std::move(waiting_);
+  std::vector<Queued> events = std::move(waiting_);
   waiting_.clear();
   events.insert(events.end(), incoming_.begin(), incoming_.end());
   incoming_.clear();
 
-  // What had an edge this frame: finger ids, -1 for the pointer, and below that the keys.
-  std::vector<int> edged;
-  constexpr int kPointerKey = -1;
-  for (const InputEvent& e : events) {
+  // What had an edge this frame: a source's finger, the pointer, or a key.
+  enum class Channel { Finger, Pointer, Key };
+  using Edged = std::tuple<Channel, Origin, int>;
+  std::vector<Edged> edged;
+  for (const Queued& q : events) {
+    const InputEvent& e = q.event;
     if (e.kind == InputEvent::Kind::Scroll) {
       scrollDelta_ += e.position;
       continue;
@@ -130,12 +154,14 @@ void Input::BeginFrame() {
     const bool pointer = e.kind == InputEvent::Kind::PointerMove || e.kind == InputEvent::Kind::PointerDown ||
                          e.kind == InputEvent::Kind::PointerUp;
     const bool keyboard = e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp;
-    const int key = pointer ? kPointerKey : keyboard ? kPointerKey - 1 - e.id : e.id;
+    const Edged key = pointer    ? Edged{Channel::Pointer, kDirect, 0}
+                      : keyboard ? Edged{Channel::Key, kDirect, e.id}
+                                 : Edged{Channel::Finger, q.origin, e.id};
     if (std::find(edged.begin(), edged.end(), key) != edged.end()) {
-      waiting_.push_back(e);
+      waiting_.push_back(q);
       continue;
     }
-    const bool edge = pointer ? ApplyPointer(e) : keyboard ? ApplyKey(e) : Apply(e, now);
+    const bool edge = pointer ? ApplyPointer(e) : keyboard ? ApplyKey(e) : Apply(e, q.origin, now);
     if (edge) edged.push_back(key);
   }
   if (waiting_.size() > kMaxWaitingEvents) {
@@ -148,8 +174,8 @@ void Input::BeginFrame() {
   Publish(now);
 }
 
-bool Input::Apply(const InputEvent& e, double now) {
-  Finger* f = Find(e.id);
+bool Input::Apply(const InputEvent& e, Origin origin, double now) {
+  Finger* f = Find(origin, e.id);
   switch (e.kind) {
     case InputEvent::Kind::FingerDown: {
       if (f) {  // already down: a move there
@@ -159,7 +185,9 @@ bool Input::Apply(const InputEvent& e, double now) {
       const bool quick =
           now - lastTapEnd_ <= kMultiTapSeconds && glm::distance(e.position, lastTapPosition_) <= kMultiTapPixels;
       Finger made;
-      made.touch.fingerId = e.id;
+      made.origin = origin;
+      made.key = e.id;
+      made.touch.fingerId = FreeFingerId();
       made.touch.position = e.position;
       made.touch.tapCount = quick ? lastTapCount_ + 1 : 1;
       made.touch.phase = TouchPhase::Began;

@@ -7,6 +7,12 @@
 //
 // Sources (the window, a script, a bot) push raw events; at the start of every frame the
 // system turns the events pushed since the last frame into the frame's touches:
+// - finger ids are the input system's: a source names its fingers by keys of its own (the
+//   window's mouse, a script's "finger 1"), and each (source, key) that goes down gets the
+//   lowest id no listed touch holds. The first finger down while none is held is therefore 0,
+//   "the pointer with id 0", for as long as it stays down; an id is free again once its touch
+//   is gone (the frame after its Ended or Canceled frame). Events pushed from outside any
+//   source's Poll (code, tests) count as one source of their own;
 // - touches are listed in the order their fingers went down;
 // - a touch reads Began in exactly the frame it begins and Ended (or Canceled) in exactly one
 //   frame, after which it is gone;
@@ -24,6 +30,7 @@
 // its position is the pointer position and button 0 is held, pressed and released with it.
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -75,13 +82,16 @@ class Input final : public EngineSystem {
   template <std::derived_from<InputSource> S>
   S& AddSource(std::unique_ptr<S> source) {
     S& ref = *source;
-    sources_.push_back(std::move(source));
+    sources_.push_back({std::move(source), nextOrigin_++});
     return ref;
   }
+  // Lets the source go; the touches it holds read Canceled in the next frame and its events
+  // not yet applied are dropped.
   void RemoveSource(const InputSource& source);
   size_t SourceCount() const;
 
   // A raw event, applied at the start of the next frame (or this one, from a source's Poll).
+  // Its finger id is the pushing source's own key for the finger (see above).
   void Push(const InputEvent& event);
 
   // Quick taps: a touch that begins within this time (real seconds) after the previous touch
@@ -95,8 +105,22 @@ class Input final : public EngineSystem {
   void BeginFrame() override;
 
  private:
+  // Who pushed an event: a source's serial number, or kDirect for code outside any Poll.
+  using Origin = uint64_t;
+  static constexpr Origin kDirect = 0;
+  static constexpr Origin kGone = UINT64_MAX;  // a source removed during its own Poll
+  struct Slot {
+    std::unique_ptr<InputSource> source;
+    Origin origin = kDirect;
+  };
+  struct Queued {
+    InputEvent event;
+    Origin origin = kDirect;
+  };
   struct Finger {
     Touch touch;
+    Origin origin = kDirect;  // the source that holds it
+    int key = 0;              // that source's own key for it
     Vec2 frameStart{0.0f};    // position at the start of this frame
     double lastChange = 0.0;  // real time of the last change before this frame
     bool changed = false;     // changed in this frame
@@ -107,19 +131,24 @@ class Input final : public EngineSystem {
     bool up = false;
   };
 
-  Finger* Find(int fingerId);
+  // The touch of a source's finger key that is still down, or null.
+  Finger* Find(Origin origin, int key);
+  // The lowest finger id no listed touch holds.
+  int FreeFingerId() const;
   // Applies one event; true when it made an edge (the key then waits until the next frame).
-  bool Apply(const InputEvent& e, double now);
+  bool Apply(const InputEvent& e, Origin origin, double now);
   bool ApplyPointer(const InputEvent& e);
   bool ApplyKey(const InputEvent& e);
   void PollSources();
   void Publish(double now);
 
   Application* app_;
-  std::vector<std::unique_ptr<InputSource>> sources_;
+  std::vector<Slot> sources_;
+  Origin nextOrigin_ = kDirect + 1;
   bool polling_ = false;
-  std::vector<InputEvent> incoming_;
-  std::vector<InputEvent> waiting_;  // held back from an earlier frame by the one-edge rule
+  Origin pushing_ = kDirect;  // the source being polled
+  std::vector<Queued> incoming_;
+  std::vector<Queued> waiting_;  // held back from an earlier frame by the one-edge rule
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
   double lastTapEnd_ = -1e300;

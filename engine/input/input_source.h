@@ -1,6 +1,8 @@
 #pragma once
 // Where touches come from: the window, a script, a bot. A source pushes raw events into the
-// input system, which turns them into the touches of the next frame.
+// input system, which turns them into the touches of the next frame. A source names its
+// fingers by keys of its own (any int, unique among its fingers that are down); the input
+// system gives each touch its finger id, so the fingers of two sources never clash.
 
 #include "engine/input/key.h"
 #include "engine/math/math.h"
@@ -23,7 +25,7 @@ struct InputEvent {
     Scroll,  // position: the wheel's movement (x right, y away from the player), in notches
   };
   Kind kind = Kind::FingerDown;
-  int id = 0;           // the finger id, the pointer button (0 primary, 1 secondary, 2 middle) or the Key
+  int id = 0;  // the source's key for the finger, the pointer button (0 primary, 1 secondary, 2 middle) or the Key
   Vec2 position{0.0f};  // pixels from the bottom-left of the screen (unused by FingerCancel and keys)
 
   static InputEvent Down(int finger, Vec2 p) { return {Kind::FingerDown, finger, p}; }

@@ -12,8 +12,11 @@
 //
 // Times are seconds of game time (Time::time), in order; positions are pixels from the
 // bottom-left of the screen. A line is applied in the first frame whose game time has reached
-// its time, in file order. Finger ids named in the script are 0 to 99; each tap gets a finger
-// id of its own, from 100 up, so taps never clash with each other or with named fingers.
+// its time, in file order. Fingers are named in the script by numbers from 0 to 99; each tap
+// gets a name of its own, from 100 up, so taps never clash with each other or with named
+// fingers. These are the script's names, not the touches' finger ids: the input system gives
+// the ids (the first finger down while none is held is 0), so a script's finger 0 and the
+// mouse held at the same time are two touches.
 //
 // A bad line throws ScriptInputError "FILE:LINE: what is wrong" while the script is read.
 // The same timeline can be built in code:
@@ -41,7 +44,7 @@ class ScriptInput final : public InputSource {
   struct Step {
     double time = 0.0;  // seconds of game time
     Verb verb = Verb::Tap;
-    int fingerId = 0;                        // a tap's own id is given when the step is added
+    int fingerId = 0;                        // the script's name for it; a tap's is given when the step is added
     Vec2 position{0.0f};                     // Wheel: y is the notches
     int line = 0;                            // the line in the file, or the step's number in a script built in code
     engine::Key key = engine::Key::Unknown;  // Key

@@ -147,6 +147,13 @@ SceneObject* UiSystem::HitTest(Vec2 point) const {
   return nullptr;
 }
 
+bool UiSystem::IsOverUi(Vec2 point) const { return HitTest(point) != nullptr; }
+
+bool UiSystem::IsPointerOverUi(int fingerId) const {
+  const Touch* touch = Input::Of(*app_).FindTouch(fingerId);
+  return touch && IsOverUi(touch->position);
+}
+
 std::vector<Ref<Button>> UiSystem::ClickableButtons() const {
   std::vector<Ref<Button>> out;
   for (Canvas* canvas : CanvasesInDrawOrder()) {

@@ -61,6 +61,12 @@ class UiSystem final : public EngineSystem {
   std::vector<Ref<Button>> ClickableButtons() const;
   // The element a touch at this screen point lands on (see above), or null.
   SceneObject* HitTest(Vec2 screenPoint) const;
+  // Whether a touch at this screen point lands on the UI: an element that catches touches is under it (the
+  // same test as for clicks; elements whose groups do not block input let it through).
+  bool IsOverUi(Vec2 screenPoint) const;
+  // Whether this frame's touch with this finger id is over the UI; false when there is no such touch.
+  //   if (touch.phase == TouchPhase::Began && !UiSystem::Of(app).IsPointerOverUi(touch.fingerId)) Aim(touch);
+  bool IsPointerOverUi(int fingerId) const;
 
   void BeginFrame() override;
 

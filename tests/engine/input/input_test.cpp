@@ -54,38 +54,51 @@ class InputTest : public ::testing::Test {
 TEST_F(InputTest, EventsBecomeTouchesWithOneEdgePerFingerAndFrame) {
   const std::vector<PhaseCase> cases = {
       {"a touch's life",
-       {{{Down(1, 10, 20)}, "1 Began 10,20"},
-        {{}, "1 Stationary 10,20 +0,+0"},
-        {{Move(1, 30, 45)}, "1 Moved 30,45 +20,+25"},
-        {{}, "1 Stationary 30,45 +0,+0"},
-        {{Up(1, 35, 45)}, "1 Ended 35,45 +5,+0"},
+       {{{Down(1, 10, 20)}, "0 Began 10,20"},
+        {{}, "0 Stationary 10,20 +0,+0"},
+        {{Move(1, 30, 45)}, "0 Moved 30,45 +20,+25"},
+        {{}, "0 Stationary 30,45 +0,+0"},
+        {{Up(1, 35, 45)}, "0 Ended 35,45 +5,+0"},
         {{}, ""}}},
       {"down and up in one frame: began now, ended next frame",
-       {{{Down(1, 10, 20), Up(1, 12, 22)}, "1 Began 10,20"}, {{}, "1 Ended 12,22 +2,+2"}, {{}, ""}}},
+       {{{Down(1, 10, 20), Up(1, 12, 22)}, "0 Began 10,20"}, {{}, "0 Ended 12,22 +2,+2"}, {{}, ""}}},
       {"moves after a down wait for the next frame",
-       {{{Down(1, 10, 20), Move(1, 15, 20), Move(1, 18, 26)}, "1 Began 10,20"},
-        {{}, "1 Moved 18,26 +8,+6"},
-        {{}, "1 Stationary 18,26 +0,+0"}}},
+       {{{Down(1, 10, 20), Move(1, 15, 20), Move(1, 18, 26)}, "0 Began 10,20"},
+        {{}, "0 Moved 18,26 +8,+6"},
+        {{}, "0 Stationary 18,26 +0,+0"}}},
       {"moves in one frame collapse into one",
-       {{{Down(1, 0, 0)}, "1 Began 0,0"}, {{Move(1, 5, 0), Move(1, 9, 4), Move(1, 7, 3)}, "1 Moved 7,3 +7,+3"}}},
+       {{{Down(1, 0, 0)}, "0 Began 0,0"}, {{Move(1, 5, 0), Move(1, 9, 4), Move(1, 7, 3)}, "0 Moved 7,3 +7,+3"}}},
       {"a move back to where the frame began is no move",
-       {{{Down(1, 5, 5)}, "1 Began 5,5"}, {{Move(1, 9, 9), Move(1, 5, 5)}, "1 Stationary 5,5 +0,+0"}}},
+       {{{Down(1, 5, 5)}, "0 Began 5,5"}, {{Move(1, 9, 9), Move(1, 5, 5)}, "0 Stationary 5,5 +0,+0"}}},
       {"a cancelled touch reads Canceled once",
-       {{{Down(1, 5, 5)}, "1 Began 5,5"}, {{InputEvent::Cancel(1)}, "1 Canceled 5,5 +0,+0"}, {{}, ""}}},
+       {{{Down(1, 5, 5)}, "0 Began 5,5"}, {{InputEvent::Cancel(1)}, "0 Canceled 5,5 +0,+0"}, {{}, ""}}},
       {"down, up, down in one frame: nothing is lost",
-       {{{Down(1, 1, 1), Up(1, 1, 1), Down(1, 2, 2), Up(1, 3, 3)}, "1 Began 1,1"},
-        {{}, "1 Ended 1,1 +0,+0"},
-        {{}, "1 Began 2,2"},
-        {{}, "1 Ended 3,3 +1,+1"},
+       {{{Down(1, 1, 1), Up(1, 1, 1), Down(1, 2, 2), Up(1, 3, 3)}, "0 Began 1,1"},
+        {{}, "0 Ended 1,1 +0,+0"},
+        {{}, "0 Began 2,2"},
+        {{}, "0 Ended 3,3 +1,+1"},
         {{}, ""}}},
       {"moves and ups of a finger that is not down are ignored",
        {{{Move(4, 1, 1), Up(4, 1, 1), InputEvent::Cancel(4)}, ""}, {{}, ""}}},
       {"a second down of a finger that is down is a move",
-       {{{Down(1, 0, 0)}, "1 Began 0,0"}, {{Down(1, 4, 0)}, "1 Moved 4,0 +4,+0"}}},
+       {{{Down(1, 0, 0)}, "0 Began 0,0"}, {{Down(1, 4, 0)}, "0 Moved 4,0 +4,+0"}}},
       {"touches stay in the order their fingers went down",
-       {{{Down(7, 1, 1), Down(2, 2, 2)}, "7 Began 1,1 | 2 Began 2,2"},
-        {{Up(7, 1, 1), Down(5, 3, 3)}, "7 Ended 1,1 +0,+0 | 2 Stationary 2,2 +0,+0 | 5 Began 3,3"},
-        {{}, "2 Stationary 2,2 +0,+0 | 5 Stationary 3,3 +0,+0"}}},
+       {{{Down(7, 1, 1), Down(2, 2, 2)}, "0 Began 1,1 | 1 Began 2,2"},
+        {{Up(7, 1, 1), Down(5, 3, 3)}, "0 Ended 1,1 +0,+0 | 1 Stationary 2,2 +0,+0 | 2 Began 3,3"},
+        {{}, "1 Stationary 2,2 +0,+0 | 2 Stationary 3,3 +0,+0"}}},
+      // A source's own finger keys are not the ids: the first finger down while none is held is 0, and
+      // stays 0 while it is held; the next finger gets the lowest id no listed touch holds.
+      {"the first finger down is 0 while it is held",
+       {{{Down(5, 1, 1)}, "0 Began 1,1"},
+        {{Down(6, 2, 2)}, "0 Stationary 1,1 +0,+0 | 1 Began 2,2"},
+        {{Up(6, 2, 2)}, "0 Stationary 1,1 +0,+0 | 1 Ended 2,2 +0,+0"},
+        {{Down(8, 3, 3)}, "0 Stationary 1,1 +0,+0 | 1 Began 3,3"}}},
+      {"an id is free again once its touch is gone",
+       {{{Down(5, 1, 1), Down(6, 2, 2)}, "0 Began 1,1 | 1 Began 2,2"},
+        {{Up(5, 1, 1)}, "0 Ended 1,1 +0,+0 | 1 Stationary 2,2 +0,+0"},
+        {{Down(5, 4, 4)}, "1 Stationary 2,2 +0,+0 | 0 Began 4,4"},
+        {{Up(6, 2, 2), Up(5, 4, 4)}, "1 Ended 2,2 +0,+0 | 0 Ended 4,4 +0,+0"},
+        {{Down(9, 5, 5)}, "0 Began 5,5"}}},
   };
   for (const PhaseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,6 +225,35 @@ TEST_F(InputTest, SourcesArePolledEveryFrameUntilRemoved) {
     if (input.TouchCount() > 0 && input.GetTouch(0).phase == TouchPhase::Began) ++framesWithTouches;
   }
   EXPECT_EQ(framesWithTouches, 0);  // the second tap, due at 0.5 s, never came
+}
+
+// Each source names its fingers by keys of its own; the input gives the ids, so the same key from
+// two sources is two touches, and a key's next touch may get another id.
+TEST_F(InputTest, SourcesNameTheirOwnFingersAndTheInputGivesTheIds) {
+  input.AddSource(std::make_unique<ScriptInput>(ScriptInput().Down(0.0, 0, 10, 10).Up(0.1, 0, 10, 10)));
+  input.AddSource(std::make_unique<ScriptInput>(ScriptInput().Down(0.0, 0, 20, 20).Up(0.5, 0, 20, 20)));
+  input.Push(Down(0, 30, 30));  // from code, a source of its own, pushed before the sources are polled
+  app.Frame(kFrame);
+  EXPECT_EQ(DescribeAll(input), "0 Began 30,30 | 1 Began 10,10 | 2 Began 20,20");
+  for (int f = 0; f < 30 && input.FindTouch(1)->phase != TouchPhase::Ended; ++f) app.Frame(kFrame);
+  EXPECT_EQ(DescribeAll(input), "0 Stationary 30,30 +0,+0 | 1 Ended 10,10 +0,+0 | 2 Stationary 20,20 +0,+0");
+  app.Frame(kFrame);
+  input.Push(Up(0, 30, 30));
+  input.Push(Down(1, 40, 40));
+  app.Frame(kFrame);
+  EXPECT_EQ(DescribeAll(input), "0 Ended 30,30 +0,+0 | 2 Stationary 20,20 +0,+0 | 1 Began 40,40");
+}
+
+TEST_F(InputTest, ARemovedSourceLetsGoOfItsTouches) {
+  auto& script = input.AddSource(std::make_unique<ScriptInput>(ScriptInput().Down(0.0, 3, 10, 10)));
+  input.Push(Down(3, 20, 20));
+  app.Frame(kFrame);
+  ASSERT_EQ(input.TouchCount(), 2);
+  input.RemoveSource(script);
+  app.Frame(kFrame);
+  EXPECT_EQ(DescribeAll(input), "0 Stationary 20,20 +0,+0 | 1 Canceled 10,10 +0,+0");
+  app.Frame(kFrame);
+  EXPECT_EQ(DescribeAll(input), "0 Stationary 20,20 +0,+0");
 }
 
 TEST_F(InputTest, ABacklogOfWaitingEventsIsBounded) {

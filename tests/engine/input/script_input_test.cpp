@@ -47,12 +47,12 @@ TEST(ScriptInputTest, StepsApplyInTheFirstFrameThatReachesTheirTime) {
       "2.3  up   1 110 260\n",
       "taps.txt");
   EXPECT_EQ(Play(script, 3.0), (std::vector<std::string>{
-                                   "90: 100 Began 120,300",
-                                   "91: 100 Ended 120,300",
-                                   "120: 1 Began 100,200",
-                                   "126: 1 Moved 110,260",
-                                   "127: 1 Moved 111,261",  // 2.11 s falls in frame 127 (2.1167 s)
-                                   "138: 1 Ended 110,260",
+                                   "90: 0 Began 120,300",
+                                   "91: 0 Ended 120,300",
+                                   "120: 0 Began 100,200",
+                                   "126: 0 Moved 110,260",
+                                   "127: 0 Moved 111,261",  // 2.11 s falls in frame 127 (2.1167 s)
+                                   "138: 0 Ended 110,260",
                                }));
 }
 
@@ -60,13 +60,14 @@ TEST(ScriptInputTest, StepsOfOneFrameApplyInFileOrderAndTapsGetTheirOwnFingers) 
   const ScriptInput script =
       ScriptInput().Down(0.5, 1, 10, 10).Tap(0.5, 20, 20).Tap(0.5, 30, 30).Down(0.5, 0, 40, 40).Up(0.6, 1, 10, 10);
   EXPECT_EQ(Play(script, 1.0), (std::vector<std::string>{
-                                   "30: 1 Began 10,10",
-                                   "30: 100 Began 20,20",
-                                   "30: 101 Began 30,30",
-                                   "30: 0 Began 40,40",
-                                   "31: 100 Ended 20,20",
-                                   "31: 101 Ended 30,30",
-                                   "36: 1 Ended 10,10",
+                                   // The touches' ids are the input's, in the order the fingers went down.
+                                   "30: 0 Began 10,10",
+                                   "30: 1 Began 20,20",
+                                   "30: 2 Began 30,30",
+                                   "30: 3 Began 40,40",
+                                   "31: 1 Ended 20,20",
+                                   "31: 2 Ended 30,30",
+                                   "36: 0 Ended 10,10",
                                }));
 }
 

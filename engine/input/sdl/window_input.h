@@ -1,9 +1,14 @@
 #pragma once
-// The window as an input source: SDL finger events become touches and the mouse acts as the
-// first touch (finger 0, while its left button is held); keys (by their place on the keyboard)
-// and the mouse wheel are passed on. Positions are turned into pixels of
-// the game's screen, origin bottom-left, which may sit inside a larger drawable (see
-// SetScreenArea).
+// The window as an input source: SDL finger events become touches and the mouse acts as a
+// touch while its left button is held (on a desktop, where it is the only one, the first touch:
+// finger id 0); keys (by their place on the keyboard) and the mouse wheel are passed on.
+// Positions are turned into pixels of the game's screen, origin bottom-left, which may sit
+// inside a larger drawable (see SetScreenArea). The touches' finger ids are the input
+// system's (see engine/input/input.h); this source only names its fingers to it.
+//
+//   auto& window = input.AddSource(std::make_unique<WindowInput>());
+//   window.SetScreenArea(...);                      // after every resize
+//   while (SDL_PollEvent(&e)) window.Handle(e);     // the events are pushed at the next frame
 
 #include <cstdint>
 #include <map>
@@ -18,8 +23,8 @@ namespace engine {
 
 class WindowInput final : public InputSource {
  public:
-  // The mouse's finger id; SDL fingers get ids from 1 up, in the order they go down.
-  static constexpr int kMouseFinger = 0;
+  // This source's keys for its fingers: the mouse is key 0, SDL fingers get keys from 1 up.
+  static constexpr int kMouseKey = 0;
 
   // Where the game's screen lies: window size (in SDL's window coordinates), drawable size
   // (pixels), and the screen's rectangle in the drawable (pixels from its bottom-left).
@@ -35,10 +40,10 @@ class WindowInput final : public InputSource {
   void Poll(Input& input) override;
 
  private:
-  int FingerId(int64_t sdlFinger, bool allocate);
+  int FingerKey(int64_t sdlFinger, bool allocate);
 
   std::vector<InputEvent> pending_;
-  std::map<int64_t, int> fingers_;  // SDL finger id -> ours
+  std::map<int64_t, int> fingers_;  // SDL finger id -> our key for it
   std::set<int> keysDown_;
   bool mouseDown_ = false;
   float windowW_ = 540, windowH_ = 960, drawableW_ = 540, drawableH_ = 960;

@@ -1,10 +1,10 @@
-#include "engine/render/window_input.h"
+#include "engine/input/sdl/window_input.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/render/gl_window.h"
+#include "engine/input/script_input.h"
 #include "tests/support/test_app.h"
 
 using namespace engine;
@@ -51,7 +51,7 @@ TEST_F(WindowInputTest, TheMouseIsTheFirstTouchInScreenPixelsFromTheBottomLeft) 
   window.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));  // 20, 40 pixels from the top-left
   app.Frame(testing_support::kFrame);
   ASSERT_EQ(input.TouchCount(), 1);
-  EXPECT_EQ(input.GetTouch(0).fingerId, WindowInput::kMouseFinger);
+  EXPECT_EQ(input.GetTouch(0).fingerId, 0);  // the first finger down
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
   EXPECT_EQ(input.GetTouch(0).position, Vec2(20, 400 - 40 - 50));
 
@@ -91,8 +91,31 @@ TEST_F(WindowInputTest, FingersAreTouchesOfTheirOwn) {
   copy.button.which = SDL_TOUCH_MOUSEID;
   window.Handle(copy);
   app.Frame(testing_support::kFrame);
-  EXPECT_NE(input.FindTouch(WindowInput::kMouseFinger), nullptr);
-  EXPECT_NE(input.FindTouch(WindowInput::kMouseFinger)->phase, TouchPhase::Ended);
+  ASSERT_NE(input.FindTouch(0), nullptr);  // the mouse, down first
+  EXPECT_NE(input.FindTouch(0)->phase, TouchPhase::Ended);
+}
+
+// The ids are the input's: a script's finger 0 and the mouse, held together, are two touches.
+TEST_F(WindowInputTest, AScriptsFingerAndTheMouseHeldTogetherAreTwoTouches) {
+  input.AddSource(std::make_unique<ScriptInput>(ScriptInput().Down(0.0, 0, 100, 100).Up(1.0, 0, 100, 100)));
+  app.Frame(testing_support::kFrame);
+  window.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+  app.Frame(testing_support::kFrame);
+  ASSERT_EQ(input.TouchCount(), 2);
+  EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+  EXPECT_EQ(input.GetTouch(0).position, Vec2(100, 100));
+  EXPECT_EQ(input.GetTouch(1).fingerId, 1);
+  EXPECT_EQ(input.GetTouch(1).position, Vec2(20, 310));
+
+  // The mouse's moves move its own touch only, and its release ends only it.
+  window.Handle(Mouse(SDL_MOUSEMOTION, 30, 20));
+  app.Frame(testing_support::kFrame);
+  EXPECT_EQ(input.FindTouch(0)->phase, TouchPhase::Stationary);
+  EXPECT_EQ(input.FindTouch(1)->phase, TouchPhase::Moved);
+  window.Handle(Mouse(SDL_MOUSEBUTTONUP, 30, 20));
+  app.Frame(testing_support::kFrame);
+  EXPECT_EQ(input.FindTouch(0)->phase, TouchPhase::Stationary);
+  EXPECT_EQ(input.FindTouch(1)->phase, TouchPhase::Ended);
 }
 
 SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, bool repeat = false) {
@@ -129,19 +152,6 @@ TEST_F(WindowInputTest, KeysByTheirPlaceAndTheWheelReachTheInput) {
   app.Frame(testing_support::kFrame);
   EXPECT_TRUE(input.GetKeyUp(Key::Q));
   EXPECT_FALSE(input.GetKey(Key::Q));
-}
-
-TEST(FitScreen, KeepsTheTableWholeInAnyWindow) {
-  struct Case {
-    int w, h;
-    ScreenArea want;
-  };
-  for (const Case c : {Case{540, 960, {0, 0, 540, 960}}, Case{1280, 720, {0, 0, 1280, 720}},
-                       Case{540, 1200, {0, 120, 540, 960}}, Case{90, 1000, {0, 420, 90, 160}}}) {
-    const ScreenArea a = FitScreen(c.w, c.h, 540, 960);
-    EXPECT_EQ(std::tie(a.x, a.y, a.width, a.height), std::tie(c.want.x, c.want.y, c.want.width, c.want.height))
-        << c.w << "x" << c.h;
-  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/render/window_input.h"
+#include "engine/input/sdl/window_input.h"
 
 #include <SDL2/SDL.h>
 
@@ -75,7 +75,7 @@ Key KeyOf(SDL_Scancode code) {
 
 }  // namespace
 
-int WindowInput::FingerId(int64_t sdlFinger, bool allocate) {
+int WindowInput::FingerKey(int64_t sdlFinger, bool allocate) {
   auto it = fingers_.find(sdlFinger);
   if (it != fingers_.end()) return it->second;
   if (!allocate) return -1;
@@ -97,20 +97,20 @@ bool WindowInput::Handle(const SDL_Event& e) {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == mouseDown_) return true;
       mouseDown_ = down;
-      pending_.push_back(down ? InputEvent::Down(kMouseFinger, p) : InputEvent::Up(kMouseFinger, p));
+      pending_.push_back(down ? InputEvent::Down(kMouseKey, p) : InputEvent::Up(kMouseKey, p));
       return true;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
       const Vec2 p = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      pending_.push_back(mouseDown_ ? InputEvent::Move(kMouseFinger, p) : InputEvent::PointerMoveTo(p));
+      pending_.push_back(mouseDown_ ? InputEvent::Move(kMouseKey, p) : InputEvent::PointerMoveTo(p));
       return true;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const Vec2 p = FromNormalised(e.tfinger.x, e.tfinger.y);
-      const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      const int id = FingerKey(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) return true;
       if (e.type == SDL_FINGERDOWN) pending_.push_back(InputEvent::Down(id, p));
       if (e.type == SDL_FINGERMOTION) pending_.push_back(InputEvent::Move(id, p));
@@ -144,7 +144,7 @@ bool WindowInput::Handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         for (int id : keysDown_) pending_.push_back(InputEvent::KeyRelease(static_cast<Key>(id)));
         keysDown_.clear();
-        if (mouseDown_) pending_.push_back(InputEvent::Cancel(kMouseFinger));
+        if (mouseDown_) pending_.push_back(InputEvent::Cancel(kMouseKey));
         mouseDown_ = false;
         for (const auto& [key, id] : fingers_) pending_.push_back(InputEvent::Cancel(id));
         fingers_.clear();
