@@ -6,6 +6,8 @@
 #include "examples/draw_ramp/ramp_drawer.h"
 #include "examples/effects/demo_alpha_toggle.h"
 #include "examples/effects/demo_pointer_drag.h"
+#include "examples/runner/runner_follow_camera.h"
+#include "examples/runner/runner_steer_driver.h"
 
 void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<RampDrawer>("RampDrawer");
@@ -14,4 +16,6 @@ void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<CupCounter>("CupCounter");
   registry.Register<DemoPointerDrag>("DemoPointerDrag");
   registry.Register<DemoAlphaToggle>("DemoAlphaToggle");
+  registry.Register<RunnerFollowCamera>("RunnerFollowCamera");
+  registry.Register<RunnerSteerDriver>("RunnerSteerDriver");
 }
