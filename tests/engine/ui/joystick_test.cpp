@@ -76,6 +76,18 @@ TEST_F(JoystickTest, WithoutARangeTheRangeIsHalfThePadsSmallerSide) {
   EXPECT_FLOAT_EQ(pad.Vertical(), 0.5f);
 }
 
+TEST_F(JoystickTest, OnALargerScreenTheRangeIsInReferencePixels) {
+  input.SetScreenSize(1080, 1920);  // twice the reference resolution: the pad is 400 screen pixels wide
+  const Vec2 bigCentre{540, 960};
+  Down(bigCentre);
+  MoveTo(bigCentre + Vec2(-100, 160));
+  EXPECT_FLOAT_EQ(pad.Horizontal(), -0.5f);
+  EXPECT_FLOAT_EQ(pad.Vertical(), 0.8f);
+  EXPECT_NEAR(Thumb().x, -50.0f, 1e-3);
+  EXPECT_NEAR(Thumb().y, 80.0f, 1e-3);
+  Up(bigCentre);
+}
+
 TEST_F(JoystickTest, ADragOnThePadClicksNoButtonAndSwipesNoCarousel) {
   // A screen-wide button behind the pad and a carousel holding the pad's canvas area.
   int behindClicks = 0;
