@@ -158,7 +158,9 @@ std::vector<Ref<Button>> UiSystem::ClickableButtons() const {
       const auto rect = ElementRect(*object);
       if (!rect) continue;
       SceneObject* hit = HitTest(rect->Center());
-      if (hit && NearestAbove<Button>(*hit) == button) out.push_back(Ref<Button>(button));
+      // A joystick over (or around) the button would take the touch.
+      if (hit && !NearestAbove<Joystick>(*hit) && NearestAbove<Button>(*hit) == button)
+        out.push_back(Ref<Button>(button));
     }
   }
   return out;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/scroll_snap.h"
@@ -116,6 +117,11 @@ TEST_F(JoystickTest, ADragOnThePadClicksNoButtonAndSwipesNoCarousel) {
   EXPECT_EQ(parentClicks, 0);
   EXPECT_EQ(inner.Vertical(), 0.0f);
 
+  // Only the button behind is offered as clickable where its centre is not under the pad; the holder's
+  // centre is its pad.
+  const auto clickable = ui.ClickableButtons();
+  EXPECT_EQ(std::count_if(clickable.begin(), clickable.end(), [&](const Ref<Button>& b) { return b == &parentButton; }),
+            0);
   // The same taps off the pads reach the buttons.
   Tap(Vec2(500, 900));
   Tap(innerCentre + Vec2(130, 0));
