@@ -8,6 +8,8 @@
 #include "examples/effects/demo_pointer_drag.h"
 #include "examples/swipe/axis_steered_block.h"
 #include "examples/swipe/swipe_readout.h"
+#include "examples/runner/runner_follow_camera.h"
+#include "examples/runner/runner_steer_driver.h"
 
 void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<RampDrawer>("RampDrawer");
@@ -18,4 +20,6 @@ void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<DemoAlphaToggle>("DemoAlphaToggle");
   registry.Register<SwipeReadout>("SwipeReadout");
   registry.Register<AxisSteeredBlock>("AxisSteeredBlock");
+  registry.Register<RunnerFollowCamera>("RunnerFollowCamera");
+  registry.Register<RunnerSteerDriver>("RunnerSteerDriver");
 }

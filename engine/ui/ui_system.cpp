@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_snap.h"
 #include "engine/ui/ui_group.h"
@@ -31,7 +32,8 @@ T* EnabledComponent(const SceneObject& object) {
 }
 
 bool CatchesTouches(const SceneObject& object) {
-  if (EnabledComponent<Button>(object) || EnabledComponent<ScrollSnap>(object)) return true;
+  if (EnabledComponent<Button>(object) || EnabledComponent<ScrollSnap>(object) || EnabledComponent<Joystick>(object))
+    return true;
   for (const Image* image : object.GetComponents<Image>())
     if (image->Enabled() && image->raycastTarget) return true;
   for (const TextLabel* label : object.GetComponents<TextLabel>())
@@ -163,7 +165,9 @@ std::vector<Ref<Button>> UiSystem::ClickableButtons() const {
       const auto rect = ElementRect(*object);
       if (!rect) continue;
       SceneObject* hit = HitTest(rect->Center());
-      if (hit && NearestAbove<Button>(*hit) == button) out.push_back(Ref<Button>(button));
+      // A joystick over (or around) the button would take the touch.
+      if (hit && !NearestAbove<Joystick>(*hit) && NearestAbove<Button>(*hit) == button)
+        out.push_back(Ref<Button>(button));
     }
   }
   return out;
@@ -178,8 +182,14 @@ void UiSystem::HandleTouches() {
     if (touch.phase == TouchPhase::Began) {
       Press press;
       if (SceneObject* hit = HitTest(touch.position)) {
-        press.button = Ref<Button>(NearestAbove<Button>(*hit));
-        press.carousel = Ref<ScrollSnap>(NearestAbove<ScrollSnap>(*hit));
+        if (Joystick* joystick = NearestAbove<Joystick>(*hit)) {
+          // The pad owns the touch: no button or carousel around it hears of it.
+          press.joystick = Ref<Joystick>(joystick);
+          joystick->Press(touch.fingerId, touch.position);
+        } else {
+          press.button = Ref<Button>(NearestAbove<Button>(*hit));
+          press.carousel = Ref<ScrollSnap>(NearestAbove<ScrollSnap>(*hit));
+        }
       }
       press.start = press.last = touch.position;
       press.startTime = now;
@@ -189,6 +199,16 @@ void UiSystem::HandleTouches() {
     auto found = presses_.find(touch.fingerId);
     if (found == presses_.end()) continue;
     Press& press = found->second;
+    if (press.joystick.IsSet()) {
+      if (Joystick* joystick = press.joystick.Get()) {
+        if (touch.HasEnded())
+          joystick->Release(touch.fingerId);
+        else
+          joystick->Drag(touch.fingerId, touch.position);
+      }
+      if (touch.HasEnded()) presses_.erase(found);
+      continue;
+    }
     ScrollSnap* carousel = press.carousel.Get();
     const float scale = carousel ? CanvasScale(carousel->Owner()) : 1.0f;
     if (carousel && !press.swiping && touch.phase != TouchPhase::Canceled) {
@@ -225,7 +245,11 @@ void UiSystem::HandleTouches() {
     presses_.erase(found);
   }
   // Fingers the input no longer reports hold nothing.
-  std::erase_if(presses_, [&](const auto& entry) { return input.FindTouch(entry.first) == nullptr; });
+  std::erase_if(presses_, [&](const auto& entry) {
+    if (input.FindTouch(entry.first) != nullptr) return false;
+    if (Joystick* joystick = entry.second.joystick.Get()) joystick->Release(entry.first);
+    return true;
+  });
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 // through to what is below). The touch then belongs to the nearest Button at or above that element, if any,
 // and to the nearest carousel at or above it. Releasing the touch on the same button clicks it when it is
 // clickable; a touch that moves horizontally further than kDragStart over a carousel becomes a swipe and
-// clicks nothing.
+// clicks nothing. A touch that lands on a Joystick (or an element below one) belongs to that joystick alone.
 
 #include <unordered_map>
 #include <vector>
@@ -23,6 +23,7 @@ namespace engine {
 
 class Button;
 class Canvas;
+class Joystick;
 class ScrollSnap;
 class SceneObject;
 
@@ -74,6 +75,7 @@ class UiSystem final : public EngineSystem {
   struct Press {
     Ref<Button> button;
     Ref<ScrollSnap> carousel;
+    Ref<Joystick> joystick;  // set when the touch began on a joystick, which then owns it alone
     Vec2 start{0.0f};
     Vec2 last{0.0f};
     double startTime = 0.0;

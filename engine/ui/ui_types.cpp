@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_snap.h"
@@ -20,6 +21,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Register<TextLabel>("TextLabel");
   registry.Register<Button>("Button");
   registry.Register<ScrollSnap>("ScrollSnap");
+  registry.Register<Joystick>("Joystick");
   registry.Register<LogViewer>("LogViewer");
 }
 
