@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "character/control/ohc_touch_steer_axis.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
+#include "kit/input/orv_input_util.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ bool Finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 void OhcSteerController::Steer(float horizontalAxisValue, float verticalAxisValue) {
   switch (SteerMode()) {
     case OhcSteerMode::Horizontal: {
-      const float touch = OhcTouchSteerHorizontalAxis(App(), kTouchSteeringSpeed);
+      const float touch = OrvInputUtil::GetCrossPlatformHorizontalAxis(kTouchSteeringSpeed);
       OnSteerHorizontal(touch != 0.0f ? touch : horizontalAxisValue);
       break;
     }
