@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "character/character_types.h"
 #include "core/framework_types.h"
 #include "engine/anim/anim_types.h"
 #include "engine/data/core_types.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   engine::RegisterAnimTypes(registry);
   RegisterFrameworkTypes(registry);
   RegisterKitTypes(registry);
+  RegisterCharacterTypes(registry);
   RegisterLevelTypes(registry);
   RegisterGameplayTypes(registry);
   RegisterServicesTypes(registry);
