@@ -1,11 +1,14 @@
 #include "examples/example_types.h"
 
 #include "engine/data/type_registry.h"
+#include "examples/ai/demo_ai_agent.h"
+#include "examples/ai/demo_coin_chase.h"
 #include "examples/draw_ramp/ball_dropper.h"
 #include "examples/draw_ramp/cup_thrower.h"
 #include "examples/draw_ramp/ramp_drawer.h"
 #include "examples/effects/demo_alpha_toggle.h"
 #include "examples/effects/demo_pointer_drag.h"
+#include "examples/showroom/demo_showroom_switcher.h"
 
 void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<RampDrawer>("RampDrawer");
@@ -14,4 +17,8 @@ void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<CupCounter>("CupCounter");
   registry.Register<DemoPointerDrag>("DemoPointerDrag");
   registry.Register<DemoAlphaToggle>("DemoAlphaToggle");
+  registry.Register<DemoAiAgent>("DemoAiAgent");
+  registry.Register<DemoCoinChase>("DemoCoinChase");
+  registry.Register<DemoHoppingCoin>("DemoHoppingCoin");
+  registry.Register<DemoShowroomSwitcher>("DemoShowroomSwitcher");
 }
