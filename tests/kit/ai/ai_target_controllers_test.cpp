@@ -312,6 +312,21 @@ TEST_F(DetourTest, WhenTheTargetIsGoneAtTheEndOfADetourItWaitsForTheNextAndCarri
   EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 0u);
 }
 
+TEST_F(AiTargetTest, ADetourControllerWithoutAnOwnerMakesNoDetoursAndSaysSoOnce) {
+  SceneObject& coin = app.CreateObject("Coin");
+  coin.GetTransform().SetPosition({3, 0, 3});
+  auto& detour = app.CreateObject("Detour").AddComponent<ChaseObject>();
+  detour.current = &coin;
+  detour.GoToNext();
+  for (int i = 0; i < 60 * 12; ++i) {
+    app.RunFrames(1);
+    EXPECT_EQ(detour.TargetPosition(), Vec3(3, 0, 3)) << i;  // only ever the real target
+    EXPECT_FALSE(detour.IsReachedToTargetPosition(100.0f));
+  }
+  EXPECT_EQ(Warnings(), 1u);
+  EXPECT_EQ(app.RunningRoutines(), 1u);  // the loop goes on, waiting for an owner
+}
+
 TEST_F(DetourTest, DeactivatingTheControllerEndsItsRoutines) {
   detour.current = &coin;
   detour.GoToNext();
