@@ -1,5 +1,8 @@
 #include "character/character_types.h"
 
+#include "character/camera/ohc_clamped_object_rotation_with_touch_and_mouse.h"
+#include "character/camera/ohc_line_points_setter.h"
+#include "character/camera/ohc_smooth_camera_follow.h"
 #include "character/control/i_ohc_character_animation_controller.h"
 #include "character/control/i_ohc_character_controller.h"
 #include "character/control/i_ohc_character_input_controller.h"
@@ -30,4 +33,9 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
   registry.Register<OhcCharacterController>("OhcCharacterController");
   registry.Register<OhcSteerController>("OhcSteerController");
   registry.Register<OhcJoystickSteerController>("OhcJoystickSteerController");
+
+  // Camera follow and view helpers
+  registry.Register<OhcSmoothCameraFollow>("OhcSmoothCameraFollow");
+  registry.Register<OhcClampedObjectRotationWithTouchAndMouse>("OhcClampedObjectRotationWithTouchAndMouse");
+  registry.Register<OhcLinePointsSetter>("OhcLinePointsSetter");
 }

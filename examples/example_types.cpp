@@ -1,6 +1,8 @@
 #include "examples/example_types.h"
 
 #include "engine/data/type_registry.h"
+#include "examples/ai/demo_ai_agent.h"
+#include "examples/ai/demo_coin_chase.h"
 #include "examples/draw_ramp/ball_dropper.h"
 #include "examples/draw_ramp/cup_thrower.h"
 #include "examples/draw_ramp/ramp_drawer.h"
@@ -10,6 +12,7 @@
 #include "examples/swipe/swipe_readout.h"
 #include "examples/runner/runner_follow_camera.h"
 #include "examples/runner/runner_steer_driver.h"
+#include "examples/showroom/demo_showroom_switcher.h"
 
 void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<RampDrawer>("RampDrawer");
@@ -22,4 +25,8 @@ void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<AxisSteeredBlock>("AxisSteeredBlock");
   registry.Register<RunnerFollowCamera>("RunnerFollowCamera");
   registry.Register<RunnerSteerDriver>("RunnerSteerDriver");
+  registry.Register<DemoAiAgent>("DemoAiAgent");
+  registry.Register<DemoCoinChase>("DemoCoinChase");
+  registry.Register<DemoHoppingCoin>("DemoHoppingCoin");
+  registry.Register<DemoShowroomSwitcher>("DemoShowroomSwitcher");
 }

@@ -1,6 +1,9 @@
 #include "kit/kit_types.h"
 
 #include "engine/data/type_registry.h"
+#include "kit/ai/orv_ai_target_point.h"
+#include "kit/ai/orv_move_target_without_notice_ai_target_controller_base.h"
+#include "kit/ai/orv_sequential_random_ai_target_controller.h"
 #include "kit/effects/observable_disable_trigger.h"
 #include "kit/effects/orv_bounce_effect.h"
 #include "kit/effects/orv_continuous_blob_light_projector.h"
@@ -25,4 +28,11 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvMeshGenerator>("OrvMeshGenerator");
   registry.Register<OrvSwipeVectorDetector>("OrvSwipeVectorDetector");
   registry.Register<OrvSwipeDirectionDetector>("OrvSwipeDirectionDetector");
+  // AI target controllers
+  registry.RegisterInterface<IOrvAITargetController>();
+  registry.RegisterAbstract<OrvAITargetControllerBase>();
+  registry.RegisterAbstract<OrvMoveTargetWithoutNoticeAITargetControllerBase>();
+  registry.Register<OrvAITargetPoint>("OrvAITargetPoint");
+  registry.Register<OrvRandomAITargetController>("OrvRandomAITargetController");
+  registry.Register<OrvSequentialRandomAITargetController>("OrvSequentialRandomAITargetController");
 }
