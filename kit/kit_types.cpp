@@ -10,6 +10,10 @@
 #include "kit/effects/orv_set_active_by_canvas_group_alpha.h"
 #include "kit/effects/orv_target_position_follower.h"
 #include "kit/mesh/orv_mesh_generator.h"
+#include "kit/tutorial/orv_tutorial_controller.h"
+#include "kit/tutorial/orv_tutorial_item.h"
+#include "kit/tutorial/orv_tutorial_item_handler_base.h"
+#include "kit/tutorial/orv_tutorial_item_identifier.h"
 
 void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvEffectsPlayer>("OrvEffectsPlayer");
@@ -21,4 +25,9 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvTargetPositionFollower>("OrvTargetPositionFollower");
   registry.Register<ObservableDisableTrigger>("ObservableDisableTrigger");
   registry.Register<OrvMeshGenerator>("OrvMeshGenerator");
+  // Tutorial overlay
+  registry.Register<OrvTutorialController>("OrvTutorialController");
+  registry.Register<OrvTutorialItem>("OrvTutorialItem");
+  registry.Register<OrvTutorialItemIdentifier>("OrvTutorialItemIdentifier");
+  registry.RegisterAbstract<OrvTutorialItemHandlerBase>();
 }
