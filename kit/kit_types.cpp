@@ -15,6 +15,10 @@
 #include "kit/input/orv_swipe_direction_detector.h"
 #include "kit/input/orv_swipe_vector_detector.h"
 #include "kit/mesh/orv_mesh_generator.h"
+#include "kit/tutorial/orv_tutorial_controller.h"
+#include "kit/tutorial/orv_tutorial_item.h"
+#include "kit/tutorial/orv_tutorial_item_handler_base.h"
+#include "kit/tutorial/orv_tutorial_item_identifier.h"
 
 void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvEffectsPlayer>("OrvEffectsPlayer");
@@ -35,4 +39,9 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvAITargetPoint>("OrvAITargetPoint");
   registry.Register<OrvRandomAITargetController>("OrvRandomAITargetController");
   registry.Register<OrvSequentialRandomAITargetController>("OrvSequentialRandomAITargetController");
+  // Tutorial overlay
+  registry.Register<OrvTutorialController>("OrvTutorialController");
+  registry.Register<OrvTutorialItem>("OrvTutorialItem");
+  registry.Register<OrvTutorialItemIdentifier>("OrvTutorialItemIdentifier");
+  registry.RegisterAbstract<OrvTutorialItemHandlerBase>();
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <string>
+
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
@@ -52,6 +54,31 @@ Vec2 RectTransform::Size() const {
   const UiRect r = ScreenRect();
   const float scale = ScaleFactor();
   return Vec2(r.width, r.height) / (scale > 0.0f ? scale : 1.0f);
+}
+
+bool RectTransform::ParkUnder(RectTransform& target) { return ParkUnder(target.Owner()); }
+
+bool RectTransform::ParkUnder(SceneObject& parent) {
+  SceneObject& self = Owner();
+  Transform& transform = self.GetTransform();
+  auto refuse = [&](const std::string& why) {
+    App().GetLog().Error("Cannot park '" + self.Name() + "' under '" + parent.Name() + "': " + why, this);
+    return false;
+  };
+  if (parent.GetScene() != self.GetScene()) return refuse("it belongs to another scene");
+  if (&parent == &self || parent.GetTransform().IsChildOf(transform))
+    return refuse("it is the object itself or one of its children");
+
+  const Vec2 size = Size();
+  const auto* parentRect = parent.GetComponent<RectTransform>();
+  const Vec2 point = parentRect ? parentRect->pivot : Vec2(0.5f, 0.5f);
+  transform.SetParent(&parent.GetTransform(), true);
+  transform.SetLocalPosition(Vec3(0.0f));
+  transform.SetLocalRotation(kIdentityRotation);
+  anchorMin = anchorMax = point;
+  anchoredPosition = {0.0f, 0.0f};
+  sizeDelta = size;
+  return true;
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Canvas;
+class SceneObject;
 
 class RectTransform : public Component {
  public:
@@ -46,6 +47,19 @@ class RectTransform : public Component {
     sizeDelta = {0, 0};
     anchoredPosition = {0, 0};
   }
+
+  // Parks this rectangle at a point of the UI: makes its object a child of `target`'s object (keeping its world
+  // scale, local position and rotation zero), fixes both anchors at the target's pivot and zeroes
+  // anchoredPosition, so that this rectangle's pivot sits on the target's pivot; the size stays what it was (in
+  // reference pixels), even for a rectangle that stretched with its old parent.
+  //
+  //   indicator.ParkUnder(*step.indicatorPoint);
+  //
+  // Refused with a logged error, changing nothing, when the target lies in another scene (a scene owns its
+  // objects) or is this object or one of its children. Returns whether it parked.
+  bool ParkUnder(RectTransform& target);
+  // The same under any object; one without a RectTransform (a canvas) counts its centre as the pivot.
+  bool ParkUnder(SceneObject& parent);
 
   template <class B>
   static void Reflect(B& t) {
