@@ -37,6 +37,7 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
   registry.Register<PinballCollider>("PinballCollider");
   registry.Register<PinballDetector>("PinballDetector");
   registry.Register<DuplicatorGate>("DuplicatorGate");
+  registry.Register<BallTrail>("BallTrail");
   registry.Register<SlashArea>("SlashArea");
   registry.Register<HalfBall>("HalfBall");
   registry.Register<DestructibleStone>("DestructibleStone");

@@ -1,6 +1,11 @@
 #include "kit/kit_types.h"
 
 #include "engine/data/type_registry.h"
+#include "kit/debug/orv_box_collider_bounds_center_gizmos.h"
+#include "kit/debug/orv_gizmos_drawer_base.h"
+#include "kit/debug/orv_last_positions_line_gizmos_drawer.h"
+#include "kit/debug/orv_line_drawer_on_positions_gizmos.h"
+#include "kit/debug/orv_sphere_gizmos_drawer.h"
 #include "kit/effects/observable_disable_trigger.h"
 #include "kit/effects/orv_bounce_effect.h"
 #include "kit/effects/orv_continuous_blob_light_projector.h"
@@ -21,4 +26,10 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvTargetPositionFollower>("OrvTargetPositionFollower");
   registry.Register<ObservableDisableTrigger>("ObservableDisableTrigger");
   registry.Register<OrvMeshGenerator>("OrvMeshGenerator");
+  // Debug drawers.
+  registry.RegisterAbstract<OrvGizmosDrawerBase>();
+  registry.Register<OrvBoxColliderBoundsCenterGizmos>("OrvBoxColliderBoundsCenterGizmos");
+  registry.Register<OrvLastPositionsLineGizmosDrawer>("OrvLastPositionsLineGizmosDrawer");
+  registry.Register<OrvLineDrawerOnPositionsGizmos>("OrvLineDrawerOnPositionsGizmos");
+  registry.Register<OrvSphereGizmosDrawer>("OrvSphereGizmosDrawer");
 }
