@@ -13,6 +13,7 @@
 #include "gameplay/outcome/ball_counter.h"
 #include "gameplay/outcome/ball_sensors.h"
 #include "gameplay/outcome/level_rules.h"
+#include "gameplay/pieces/ball_trail.h"
 #include "gameplay/pieces/duplicator_gate.h"
 #include "gameplay/sources/ball_releaser.h"
 #include "gameplay/sources/container.h"
