@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "app/autoplay.h"
+#include "app/developer_mode.h"
 #include "app/game_types.h"
 #include "app/trace.h"
 #include "app/window_loop.h"
@@ -178,6 +179,11 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   if (options.autoplay) input.AddSource(std::make_unique<AutoplayInput>(app));
+  // Developer mode: on from the start with --gizmos; in a window its key turns it on later.
+  if (options.gizmos)
+    DeveloperMode::Of(app).SetMode(GizmoMode::All);
+  else if (!options.headless)
+    DeveloperMode::Of(app);
 
   std::unique_ptr<TraceWriter> trace;
   if (!options.trace.empty()) trace = std::make_unique<TraceWriter>(app, options.trace);

@@ -53,6 +53,8 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       o.plot = value();
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--gizmos") {
+      o.gizmos = true;
     } else if (a == "--size") {
       const std::string& s = value();
       const auto x = s.find('x');
@@ -108,6 +110,9 @@ options:
   --input FILE      play a script (lines 'TIME tap X Y', 'TIME down|move|up ID X Y', 'TIME key NAME',
                     'TIME wheel NOTCHES')
   --autoplay        let the bot play
+  --gizmos          developer mode: draw the debug drawers' gizmos (bumper spheres, gate centres,
+                    ball trails) over the scene; in a window the G key cycles off, all, selected
+                    (selected: the gizmos of the object under the last tap)
   --size WxH        screen size in pixels (default 540x960)
   --screenshot FILE write a PNG of the last frame
 )";

@@ -24,6 +24,7 @@ struct Options {
   std::string screenshot;
   std::string plot;  // analytics: a bar-chart PNG of the level outcomes
   bool autoplay = false;
+  bool gizmos = false;  // start in developer mode, drawing every debug drawer's gizmos
   int width = 540;
   int height = 960;
   std::vector<std::string> args;  // the sub-command's own words (prefs get KEY ...)

@@ -13,6 +13,7 @@
 #include "gameplay/outcome/ball_counter.h"
 #include "gameplay/outcome/ball_sensors.h"
 #include "gameplay/outcome/level_rules.h"
+#include "gameplay/pieces/ball_trail.h"
 #include "gameplay/pieces/duplicator_gate.h"
 #include "gameplay/sources/ball_releaser.h"
 #include "gameplay/sources/container.h"
@@ -37,6 +38,7 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
   registry.Register<PinballCollider>("PinballCollider");
   registry.Register<PinballDetector>("PinballDetector");
   registry.Register<DuplicatorGate>("DuplicatorGate");
+  registry.Register<BallTrail>("BallTrail");
   registry.Register<SlashArea>("SlashArea");
   registry.Register<HalfBall>("HalfBall");
   registry.Register<DestructibleStone>("DestructibleStone");

@@ -4,6 +4,11 @@
 #include "kit/ai/orv_ai_target_point.h"
 #include "kit/ai/orv_move_target_without_notice_ai_target_controller_base.h"
 #include "kit/ai/orv_sequential_random_ai_target_controller.h"
+#include "kit/debug/orv_box_collider_bounds_center_gizmos.h"
+#include "kit/debug/orv_gizmos_drawer_base.h"
+#include "kit/debug/orv_last_positions_line_gizmos_drawer.h"
+#include "kit/debug/orv_line_drawer_on_positions_gizmos.h"
+#include "kit/debug/orv_sphere_gizmos_drawer.h"
 #include "kit/effects/observable_disable_trigger.h"
 #include "kit/effects/orv_bounce_effect.h"
 #include "kit/effects/orv_continuous_blob_light_projector.h"
@@ -44,4 +49,10 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvTutorialItem>("OrvTutorialItem");
   registry.Register<OrvTutorialItemIdentifier>("OrvTutorialItemIdentifier");
   registry.RegisterAbstract<OrvTutorialItemHandlerBase>();
+  // Debug drawers.
+  registry.RegisterAbstract<OrvGizmosDrawerBase>();
+  registry.Register<OrvBoxColliderBoundsCenterGizmos>("OrvBoxColliderBoundsCenterGizmos");
+  registry.Register<OrvLastPositionsLineGizmosDrawer>("OrvLastPositionsLineGizmosDrawer");
+  registry.Register<OrvLineDrawerOnPositionsGizmos>("OrvLineDrawerOnPositionsGizmos");
+  registry.Register<OrvSphereGizmosDrawer>("OrvSphereGizmosDrawer");
 }

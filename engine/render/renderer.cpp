@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/application.h"
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_data.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shader.h"
@@ -25,6 +27,8 @@ const Vec3 kToLight = glm::normalize(Vec3(-0.35f, 0.55f, -0.75f));
 constexpr float kAmbient = 0.6f;
 constexpr float kDiffuse = 0.45f;
 constexpr float kSpecular = 0.25f;
+// Gizmo lines keep this width on screen, however far they are.
+constexpr float kGizmoLinePixels = 2.0f;
 
 // Light is worked out per vertex: the shapes are smooth enough for it, and it keeps the
 // per-pixel work (all of it on the CPU with a software GL) to a single colour.
@@ -328,6 +332,74 @@ void Renderer::DrawEffects(const Camera& camera) {
   gl::DepthMask(GL_TRUE);
 }
 
+void Renderer::CollectGizmos(Application& app, const Camera& camera, int height) {
+  gizmoVertices_.clear();
+  gizmoSpheres_.clear();
+  const Gizmos* gizmos = Gizmos::Find(app);
+  if (!gizmos || gizmos->Empty()) return;
+  for (const GizmoSphere& s : gizmos->Spheres())
+    if (!s.wire) gizmoSpheres_.push_back(s);
+  const Transform& eye = camera.GetTransform();
+  const Vec3 eyePos = eye.Position(), forward = eye.Forward();
+  // World units per pixel: a constant for an orthographic view, else growing with the depth.
+  const float perPixel = camera.orthographic
+                             ? 2.0f * camera.orthographicSize / static_cast<float>(height)
+                             : 2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f) / static_cast<float>(height);
+  for (const GizmoLine& line : gizmos->Segments()) {
+    const Vec3 a = line.from, b = line.to, mid = (a + b) * 0.5f;
+    const float depth = camera.orthographic ? 1.0f : camera.WorldToViewPoint(mid).z;
+    if (!(depth > 0.0f)) continue;  // behind the camera
+    const Vec3 toEye = camera.orthographic ? -forward : eyePos - mid;
+    Vec3 side = glm::cross(b - a, toEye);
+    const float len = glm::length(side);
+    if (!(len > 1e-9f)) continue;
+    side *= kGizmoLinePixels * 0.5f * perPixel * depth / len;
+    const Vec3 corners[4] = {a - side, b - side, b + side, a + side};
+    PushQuad(gizmoVertices_, corners, line.color, 0.0f);
+  }
+}
+
+void Renderer::DrawGizmos(const Camera& camera) {
+  if (gizmoVertices_.empty() && gizmoSpheres_.empty()) return;
+  // Over the scene: nothing hides a gizmo.
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Enable(GL_BLEND);
+  gl::DepthMask(GL_FALSE);
+  if (!gizmoSpheres_.empty()) {
+    auto it = meshes_.find("sphere");  // the unit sphere that sphere renderers share
+    if (it == meshes_.end()) it = meshes_.emplace("sphere", Upload(mesh::Sphere(1.0f))).first;
+    const GpuMesh& m = it->second;
+    lit_->Use();
+    lit_->Set("uViewProjection", camera.ViewProjectionMatrix());
+    lit_->Set("uToLight", kToLight);
+    lit_->Set("uCameraPosition", camera.GetTransform().Position());
+    lit_->Set("uLight", Vec3(kAmbient, kDiffuse, kSpecular));
+    lit_->Set("uUnlit", 1.0f);
+    lit_->Set("uTwoSided", 0.0f);
+    gl::Enable(GL_CULL_FACE);
+    gl::BindVertexArray(m.vao);
+    for (const GizmoSphere& s : gizmoSpheres_) {
+      const Mat4 model = glm::scale(glm::translate(Mat4(1.0f), s.center), Vec3(s.radius));
+      lit_->Set("uModel", model);
+      lit_->Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+      lit_->Set("uColor", Vec4(s.color.r, s.color.g, s.color.b, std::clamp(s.color.a, 0.0f, 1.0f)));
+      gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+    gl::Disable(GL_CULL_FACE);
+  }
+  if (!gizmoVertices_.empty()) {
+    sprite_->Use();
+    sprite_->Set("uViewProjection", camera.ViewProjectionMatrix());
+    gl::BindVertexArray(spriteVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gizmoVertices_.size() * sizeof(float)),
+                   gizmoVertices_.data(), GL_STREAM_DRAW);
+    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(gizmoVertices_.size() / 10));
+  }
+  gl::BindVertexArray(0);
+  gl::DepthMask(GL_TRUE);
+}
+
 bool Renderer::Draw(Application& app, int width, int height, bool force) {
   width = std::max(width, 1);
   height = std::max(height, 1);
@@ -340,9 +412,12 @@ bool Renderer::Draw(Application& app, int width, int height, bool force) {
   solid_.clear();
   clear_.clear();
   spriteVertices_.clear();
+  gizmoVertices_.clear();
+  gizmoSpheres_.clear();
   if (camera) {
     CollectMeshes(app, *camera);
     CollectEffects(app, *camera);
+    CollectGizmos(app, *camera, height);
   }
   uiItems_ = UiSystem::Of(app).BuildDrawList();
 
@@ -362,6 +437,12 @@ bool Renderer::Draw(Application& app, int width, int height, bool force) {
       signature += item.renderer->MeshKey();
     }
   add(spriteVertices_.data(), spriteVertices_.size() * sizeof(float));
+  add(gizmoVertices_.data(), gizmoVertices_.size() * sizeof(float));
+  for (const GizmoSphere& s : gizmoSpheres_) {
+    add(&s.center, sizeof s.center);
+    add(&s.radius, sizeof s.radius);
+    add(&s.color, sizeof s.color);
+  }
   for (const UiDrawItem& item : uiItems_) {
     add(&item.kind, sizeof item.kind);
     add(&item.rect, sizeof item.rect);
@@ -403,6 +484,7 @@ bool Renderer::Draw(Application& app, int width, int height, bool force) {
     gl::DepthFunc(GL_LEQUAL);
     DrawMeshes(*camera);
     DrawEffects(*camera);
+    DrawGizmos(*camera);
     gl::Disable(GL_DEPTH_TEST);
   }
   ui_->Draw(uiItems_, width, height);

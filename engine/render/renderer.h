@@ -1,7 +1,8 @@
 #pragma once
 // Draws one application's frame with OpenGL ES 3 (a context must be current): the main
 // camera's view of the lit 3D scene (MeshRenderer), the particles (ParticleSystem) and lines
-// (LineRenderer), then the UI on top (UiSystem::BuildDrawList). The image is made in an
+// (LineRenderer), the gizmo layer over them (Gizmos, when the application has one), then the
+// UI on top (UiSystem::BuildDrawList). The image is made in an
 // offscreen framebuffer (multisampled where the driver allows) of the screen's size, so that
 // the same picture can go to a window (Present) and to a PNG (ReadPixels).
 //
@@ -16,6 +17,7 @@
 
 #include "engine/data/color.h"
 #include "engine/math/math.h"
+#include "engine/render/gizmos.h"
 #include "engine/render/gl_api.h"
 #include "engine/ui/ui_system.h"
 
@@ -84,6 +86,9 @@ class Renderer {
   void CollectEffects(Application& app, const Camera& camera);
   void DrawMeshes(const Camera& camera);
   void DrawEffects(const Camera& camera);
+  // The gizmo layer: lines and wire circles as bands a few pixels wide, solid spheres unlit.
+  void CollectGizmos(Application& app, const Camera& camera, int height);
+  void DrawGizmos(const Camera& camera);
 
   RendererOptions options_;
   bool es_;
@@ -104,6 +109,8 @@ class Renderer {
   std::vector<float> spriteVertices_;
   std::vector<MeshItem> solid_, clear_;  // solid in scene order; see-through far to near
   std::vector<UiDrawItem> uiItems_;
+  std::vector<float> gizmoVertices_;
+  std::vector<GizmoSphere> gizmoSpheres_;
   std::string lastSignature_;
   std::unique_ptr<UiPainter> ui_;
 };
