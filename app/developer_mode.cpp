@@ -5,7 +5,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/render/gizmos.h"
+#include "engine/debug/gizmos.h"
 #include "kit/debug/orv_gizmos_drawer_base.h"
 
 namespace app {

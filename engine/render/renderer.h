@@ -17,7 +17,7 @@
 
 #include "engine/data/color.h"
 #include "engine/math/math.h"
-#include "engine/render/gizmos.h"
+#include "engine/debug/gizmos.h"
 #include "engine/render/gl_api.h"
 #include "engine/ui/ui_system.h"
 

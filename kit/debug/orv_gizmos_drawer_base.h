@@ -1,6 +1,6 @@
 #pragma once
 // The base of the debug drawers: components that draw lines and spheres on the gizmo layer
-// (engine/render/gizmos.h) to show a level designer invisible things. Only the editor draws
+// (engine/debug/gizmos.h) to show a level designer invisible things. Only the editor draws
 // them; this game has no editor, and its developer mode (`pinball --gizmos`, or the G key on
 // a desktop) plays the editor's part: it calls OnDrawGizmos on every drawer each frame and
 // OnDrawGizmosSelected on the drawers it counts as selected. Each drawer draws in exactly one
@@ -12,7 +12,7 @@
 // so a normal run draws nothing whatever the settings.
 
 #include "engine/core/component.h"
-#include "engine/render/gizmos.h"
+#include "engine/debug/gizmos.h"
 
 class OrvGizmosDrawerBase : public engine::Component {
  public:

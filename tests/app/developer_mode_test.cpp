@@ -26,7 +26,7 @@
 #include "engine/input/input.h"
 #include "engine/input/script_input.h"
 #include "engine/platform/prefs_store.h"
-#include "engine/render/gizmos.h"
+#include "engine/debug/gizmos.h"
 #include "kit/debug/orv_last_positions_line_gizmos_drawer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"

@@ -11,7 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
-#include "engine/render/gizmos.h"
+#include "engine/debug/gizmos.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"

@@ -1,6 +1,6 @@
 // The gizmo layer without GL: what it keeps, what it ignores, and when it empties.
 
-#include "engine/render/gizmos.h"
+#include "engine/debug/gizmos.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
-#include "engine/render/gizmos.h"
+#include "engine/debug/gizmos.h"
 #include "kit/debug/orv_box_collider_bounds_center_gizmos.h"
 #include "kit/debug/orv_inspector_attributes.h"
 #include "kit/debug/orv_last_positions_line_gizmos_drawer.h"

@@ -1,4 +1,4 @@
-#include "engine/render/gizmos.h"
+#include "engine/debug/gizmos.h"
 
 #include <cmath>
 
