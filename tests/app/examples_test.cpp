@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/game_types.h"
@@ -66,7 +67,12 @@ TEST_F(ExamplesTest, TheGalleryOpensEachExampleAndBackReturnsToIt) {
   app.Scenes().LoadScene("KitGallery");
   app.RunFor(0.5);
   ASSERT_EQ(OpenScene(), "KitGallery");
-  for (const std::string example : {"EffectsDemo", "DrawRampDemo"}) {
+  // Every example but the gallery itself has its button, named after the scene.
+  std::vector<std::string> examples;
+  for (const auto& entry : app.Scenes().Build())
+    if (entry.name != "KitGallery") examples.push_back(entry.name);
+  ASSERT_GE(examples.size(), 2u);
+  for (const std::string& example : examples) {
     TapOn(example + "Button");
     EXPECT_EQ(OpenScene(), example);
     TapOn("BackButton");
