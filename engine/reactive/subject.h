@@ -48,13 +48,12 @@ class Subject {
     Core& core = *core_;
     if (core.completed) return;
     auto keepAlive = core_;  // a handler may destroy the subject's owner
-    ++core.depth;
+    const Delivering delivering(core);  // a handler that throws still ends the delivery
     const size_t n = core.entries.size();
     for (size_t i = 0; i < n && !core.completed; ++i) {
       Entry* e = core.entries[i].get();
       if (e->alive) e->handler(value);
     }
-    if (--core.depth == 0 && core.dirty) core.Compact();
   }
 
   void OnCompleted() {
@@ -62,7 +61,7 @@ class Subject {
     if (core.completed) return;
     auto keepAlive = core_;
     core.completed = true;
-    ++core.depth;
+    const Delivering delivering(core);
     const size_t n = core.entries.size();
     for (size_t i = 0; i < n; ++i) {
       Entry* e = core.entries[i].get();
@@ -74,10 +73,12 @@ class Subject {
         done();
       }
     }
-    if (--core.depth == 0 && core.dirty) core.Compact();
   }
 
   bool IsCompleted() const { return core_->completed; }
+  // Handler slots held, live or removed but not yet compacted (removed ones go once no delivery
+  // is under way).
+  size_t SlotCount() const { return core_->entries.size(); }
 
   size_t ObserverCount() const {
     size_t n = 0;
@@ -129,6 +130,17 @@ class Subject {
       std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
       dirty = false;
     }
+  };
+  // Marks a delivery under way for as long as it lives, so that handlers removed meanwhile are
+  // compacted away once the outermost delivery is over, also when a handler throws.
+  struct Delivering {
+    explicit Delivering(Core& c) : core(c) { ++core.depth; }
+    ~Delivering() {
+      if (--core.depth == 0 && core.dirty) core.Compact();
+    }
+    Delivering(const Delivering&) = delete;
+    Delivering& operator=(const Delivering&) = delete;
+    Core& core;
   };
   std::shared_ptr<Core> core_;
 };

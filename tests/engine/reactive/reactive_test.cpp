@@ -140,3 +140,22 @@ TEST(TimersTest, AThrowingTimerIsLoggedAndTheOthersStillFire) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SubjectTest, AHandlerThatThrowsLeavesTheSubjectCleaningUpRemovedHandlers) {
+  engine::Subject<int> subject;
+  engine::Subscription thrower = subject.Subscribe([](const int&) { throw std::runtime_error("boom"); });
+  EXPECT_THROW(subject.OnNext(1), std::runtime_error);
+  thrower.Dispose();
+  for (int i = 0; i < 10; ++i) subject.Subscribe([](const int&) {}).Dispose();
+  EXPECT_EQ(subject.ObserverCount(), 0u);
+  EXPECT_EQ(subject.SlotCount(), 0u);  // nothing left behind: the failed delivery ended
+  int seen = 0;
+  engine::Subscription counter = subject.Subscribe([&](const int& v) { seen += v; });
+  subject.OnNext(2);
+  EXPECT_EQ(seen, 2);
+  counter.Dispose();
+}
+
+}  // namespace
