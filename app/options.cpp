@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
+#include <type_traits>
 
 namespace app {
 
@@ -12,6 +14,9 @@ T Number(const std::string& flag, const std::string& text) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc{} || ptr != end) throw UsageError(flag + " expects a number, got '" + text + "'");
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) throw UsageError(flag + " expects a finite number, got '" + text + "'");
+  }
   return value;
 }
 

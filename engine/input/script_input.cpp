@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,10 +20,25 @@ constexpr std::string_view kForms =
 constexpr double kDueSlack = 1e-6;
 
 // A word from the file, quoted for a message (long words cut short).
+// A word of the script as an error shows it: cut short, and bytes that are no printable ASCII
+// written as \xNN, so that a broken file never sends raw bytes to the terminal.
 std::string Quote(std::string_view word) {
   constexpr size_t kMax = 40;
-  if (word.size() > kMax) return "'" + std::string(word.substr(0, kMax)) + "...'";
-  return "'" + std::string(word) + "'";
+  const bool cut = word.size() > kMax;
+  if (cut) word = word.substr(0, kMax);
+  std::string out = "'";
+  for (const char ch : word) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 0x20 && byte < 0x7f) {
+      out += ch;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+  }
+  return out + (cut ? "...'" : "'");
 }
 
 std::string Number(double v) {
@@ -100,11 +116,15 @@ ScriptInput ScriptInput::Parse(std::string_view text, std::string name) {
 }
 
 ScriptInput ScriptInput::Load(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw ScriptInputError(path + ": is a folder, not an input script");
   std::ifstream file(path, std::ios::binary);
   if (!file) throw ScriptInputError(path + ": cannot open the input script");
   std::ostringstream text;
   text << file.rdbuf();
   if (file.bad()) throw ScriptInputError(path + ": cannot read the input script");
+  if (text.str().find('\0') != std::string::npos)
+    throw ScriptInputError(path + ": is not a text file (an input script holds lines of text)");
   return Parse(text.str(), path);
 }
 

@@ -175,6 +175,8 @@ TEST(ExecutableTest, BadCommandLinesGiveOneClearLine) {
       {{"examples", "KitGallery"}, "examples takes no arguments"},
       {{"validate", "--scene", "KitGallery"}, "--scene belongs to playing: pinball --scene NAME [options]"},
       {{"--scene"}, "--scene expects a value"},
+      {{"--seconds", "nan"}, "--seconds expects a finite number, got 'nan'"},
+      {{"--seconds", "inf"}, "--seconds expects a finite number, got 'inf'"},
   };
   for (const auto& [args, message] : cases) {
     try {

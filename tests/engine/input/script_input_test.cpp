@@ -190,6 +190,26 @@ TEST(ScriptInputTest, LoadsAFileAndNamesItInErrors) {
   } catch (const ScriptInputError& e) {
     EXPECT_EQ(std::string(e.what()), missing + ": cannot open the input script");
   }
+
+  // A folder, a binary file and stray bytes in a word: one clear line, no raw bytes echoed.
+  const std::string binary = dir.File("shot.png");
+  std::ofstream(binary, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  const std::string stray = dir.File("stray.txt");
+  std::ofstream(stray, std::ios::binary) << "0.1 t\x1b[2Jap 5 6\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.Path().string(), dir.Path().string() + ": is a folder, not an input script"},
+      {binary, binary + ": is not a text file (an input script holds lines of text)"},
+      {stray, stray + ":1: expected 'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME' or "
+                  "'wheel NOTCHES', got 't\\x1B[2Jap'"},
+  };
+  for (const auto& [path, message] : cases) {
+    try {
+      ScriptInput::Load(path);
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const ScriptInputError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
 }
 
 }  // namespace
