@@ -145,6 +145,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
 
   engine::ApplicationOptions appOptions;
   appOptions.seed = options.seed;
+  // Only a player's windowed game reaches other machines; headless runs and the bot stay local.
+  appOptions.remoteWebRequests = !options.headless && !options.autoplay;
   engine::Application app(appOptions);
   app.SetPrefs(engine::OpenSqlitePrefs(options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs));
   InstallAnalyticsRecorder(app, options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs);

@@ -6,6 +6,7 @@
 #include "examples/draw_ramp/ramp_drawer.h"
 #include "examples/effects/demo_alpha_toggle.h"
 #include "examples/effects/demo_pointer_drag.h"
+#include "examples/profile/demo_profile_card.h"
 
 void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<RampDrawer>("RampDrawer");
@@ -14,4 +15,5 @@ void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<CupCounter>("CupCounter");
   registry.Register<DemoPointerDrag>("DemoPointerDrag");
   registry.Register<DemoAlphaToggle>("DemoAlphaToggle");
+  registry.Register<DemoProfileCard>("DemoProfileCard");
 }

@@ -10,6 +10,8 @@
 #include "kit/effects/orv_set_active_by_canvas_group_alpha.h"
 #include "kit/effects/orv_target_position_follower.h"
 #include "kit/mesh/orv_mesh_generator.h"
+#include "kit/web/orv_local_random_user_controller.h"
+#include "kit/web/orv_random_user_settings.h"
 
 void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvEffectsPlayer>("OrvEffectsPlayer");
@@ -21,4 +23,6 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvTargetPositionFollower>("OrvTargetPositionFollower");
   registry.Register<ObservableDisableTrigger>("ObservableDisableTrigger");
   registry.Register<OrvMeshGenerator>("OrvMeshGenerator");
+  registry.Register<OrvLocalRandomUserController>("OrvLocalRandomUserController");
+  registry.Register<OrvRandomUserSettings>("OrvRandomUserSettings");
 }
