@@ -169,7 +169,7 @@ void HttpClient::Run(HttpRequest& request) {
   std::string url = o.url;
   if (o.loopbackOnly && !IsLoopbackHost(HostOf(url))) {
     curl_easy_cleanup(curl);
-    result.error = "refused to connect to a host that is not this machine (web requests are local-only in this run)";
+    result.error = "refused a host that is not this machine (a local-only run)";
     return;
   }
   Transfer transfer{&request, &result.body, o.maxBodyBytes};
@@ -240,7 +240,7 @@ void HttpClient::Run(HttpRequest& request) {
   } else if (transfer.overflow || code == CURLE_FILESIZE_EXCEEDED) {
     result.error = "the answer is larger than " + std::to_string(o.maxBodyBytes) + " bytes";
   } else if (transfer.refusedHost) {
-    result.error = "refused to connect to a host that is not this machine (web requests are local-only in this run)";
+    result.error = "refused a host that is not this machine (a local-only run)";
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
     result.error = "refused a redirect to an address that is not http or https";
   } else if (code != CURLE_OK) {

@@ -76,8 +76,7 @@ TEST_F(ProfileCardDemoTest, TheOnlineSwitchRunsTheWebClientAndShowsItsErrors) {
     app.Frame(testing_support::kFrame);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_NE(Text("Status").find("Error: refused to connect to a host that is not this machine"), std::string::npos)
-      << Text("Status");
+  EXPECT_NE(Text("Status").find("Error: refused a host that is not this machine"), std::string::npos) << Text("Status");
   Tap("OnlineSwitch");
   EXPECT_EQ(Text("SwitchLabel"), "Online: off");
   EXPECT_NE(Text("Status").find("Local avatars"), std::string::npos);
