@@ -43,21 +43,21 @@ WebRequest WebRequests::Get(HttpRequestOptions options, HttpRequest::Process pro
   return handle;
 }
 
-WebRequest WebRequests::GetText(const std::string& url) {
+WebRequest WebRequests::GetText(const std::string& url, double connectTimeout, double totalTimeout) {
   HttpRequestOptions o;
   o.url = url;
   o.maxBodyBytes = WebRequest::kMaxTextBytes;
-  o.connectTimeoutSeconds = connectTimeout_;
-  o.totalTimeoutSeconds = totalTimeout_;
+  o.connectTimeoutSeconds = connectTimeout;
+  o.totalTimeoutSeconds = totalTimeout;
   return Get(std::move(o));
 }
 
-WebRequest WebRequests::GetTexture(const std::string& url) {
+WebRequest WebRequests::GetTexture(const std::string& url, double connectTimeout, double totalTimeout) {
   HttpRequestOptions o;
   o.url = url;
   o.maxBodyBytes = WebRequest::kMaxImageBytes;
-  o.connectTimeoutSeconds = connectTimeout_;
-  o.totalTimeoutSeconds = totalTimeout_;
+  o.connectTimeoutSeconds = connectTimeout;
+  o.totalTimeoutSeconds = totalTimeout;
   return Get(std::move(o), [](HttpResult& r) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(r.body.data());
     std::string why;

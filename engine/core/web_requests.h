@@ -80,19 +80,19 @@ class WebRequests final : public EngineSystem {
 
   static WebRequests& Of(Application& app) { return app.State<WebRequests>(); }
 
+  static constexpr double kConnectTimeout = 10.0;  // seconds
+  static constexpr double kTotalTimeout = 30.0;
+
   // A GET whose answer is text (at most WebRequest::kMaxTextBytes).
-  WebRequest GetText(const std::string& url);
+  WebRequest GetText(const std::string& url, double connectTimeout = kConnectTimeout,
+                     double totalTimeout = kTotalTimeout);
   // A GET whose answer is a PNG or JPEG picture (at most WebRequest::kMaxImageBytes bytes and
   // Texture2D::kMaxSide pixels a side), decoded on the worker. An answer that is no picture fails.
-  WebRequest GetTexture(const std::string& url);
+  WebRequest GetTexture(const std::string& url, double connectTimeout = kConnectTimeout,
+                        double totalTimeout = kTotalTimeout);
   // Any GET; `process` runs on the worker (see HttpRequest::Process).
   WebRequest Get(HttpRequestOptions options, HttpRequest::Process process = {});
 
-  // Applied to every request made from now on.
-  void SetTimeouts(double connectSeconds, double totalSeconds) {
-    connectTimeout_ = connectSeconds;
-    totalTimeout_ = totalSeconds;
-  }
   // Requests sent and not yet delivered.
   size_t InFlight() const { return inFlight_.size(); }
 
@@ -101,8 +101,6 @@ class WebRequests final : public EngineSystem {
  private:
   Application* app_;
   HttpClient client_;
-  double connectTimeout_ = 10.0;
-  double totalTimeout_ = 30.0;
   std::vector<std::shared_ptr<WebRequest::State>> inFlight_;
 };
 

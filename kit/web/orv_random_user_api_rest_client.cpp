@@ -35,10 +35,9 @@ engine::Routine OrvRandomUserApiRestClient::Run(std::shared_ptr<State> state, On
     if (state->cancelled) co_return;
 
     auto& web = engine::WebRequests::Of(app);
-    web.SetTimeouts(state->connectTimeout, state->totalTimeout);
     std::string address;
     {
-      engine::WebRequest request = web.GetText(state->url);
+      engine::WebRequest request = web.GetText(state->url, state->connectTimeout, state->totalTimeout);
       co_await request.Wait();
       if (request.Failed()) {
         if (onError) onError(request.Error());
@@ -65,7 +64,7 @@ engine::Routine OrvRandomUserApiRestClient::Run(std::shared_ptr<State> state, On
       address = picture->large;
     }  // the request is released here
 
-    engine::WebRequest download = web.GetTexture(address);
+    engine::WebRequest download = web.GetTexture(address, state->connectTimeout, state->totalTimeout);
     co_await download.Wait();
     if (download.Failed()) {
       if (onError) onError(download.Error());

@@ -20,6 +20,10 @@
 #include <vector>
 
 struct HttpReply {
+  HttpReply(int status = 200, std::string contentType = "application/json", std::string body = "",
+            double delaySeconds = 0.0)
+      : status(status), contentType(std::move(contentType)), body(std::move(body)), delaySeconds(delaySeconds) {}
+
   int status = 200;
   std::string contentType = "application/json";
   std::string body;

@@ -51,7 +51,7 @@ TEST(SpriteGl, AnImageDrawsItsSpriteUprightAndAChangedSpriteIsDrawn) {
   auto& image = pic.AddComponent<Image>();
   image.sprite = Quadrants();
 
-  IgnoreDriverAllocations ignore;  // (made first, so it outlives the window)
+  [[maybe_unused]] IgnoreDriverAllocations ignore;  // (made first, so it outlives the window)
   std::unique_ptr<GlWindow> window;
   std::unique_ptr<Renderer> renderer;
   try {
