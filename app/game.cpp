@@ -146,6 +146,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
 
   engine::ApplicationOptions appOptions;
   appOptions.seed = options.seed;
+  // Only a player's windowed game reaches other machines; headless runs and the bot stay local.
+  appOptions.remoteWebRequests = !options.headless && !options.autoplay;
   engine::Application app(appOptions);
   const std::string prefsPath = options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs;
   // A damaged store, or a file that is no store at all, must not block the game for good: it

@@ -13,6 +13,7 @@
 #include "examples/runner/runner_follow_camera.h"
 #include "examples/runner/runner_steer_driver.h"
 #include "examples/showroom/demo_showroom_switcher.h"
+#include "examples/profile/demo_profile_card.h"
 
 void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<RampDrawer>("RampDrawer");
@@ -29,4 +30,5 @@ void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<DemoCoinChase>("DemoCoinChase");
   registry.Register<DemoHoppingCoin>("DemoHoppingCoin");
   registry.Register<DemoShowroomSwitcher>("DemoShowroomSwitcher");
+  registry.Register<DemoProfileCard>("DemoProfileCard");
 }

@@ -24,6 +24,8 @@
 #include "kit/tutorial/orv_tutorial_item.h"
 #include "kit/tutorial/orv_tutorial_item_handler_base.h"
 #include "kit/tutorial/orv_tutorial_item_identifier.h"
+#include "kit/web/orv_local_random_user_controller.h"
+#include "kit/web/orv_random_user_settings.h"
 
 void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvEffectsPlayer>("OrvEffectsPlayer");
@@ -55,4 +57,6 @@ void RegisterKitTypes(engine::TypeRegistry& registry) {
   registry.Register<OrvLastPositionsLineGizmosDrawer>("OrvLastPositionsLineGizmosDrawer");
   registry.Register<OrvLineDrawerOnPositionsGizmos>("OrvLineDrawerOnPositionsGizmos");
   registry.Register<OrvSphereGizmosDrawer>("OrvSphereGizmosDrawer");
+  registry.Register<OrvLocalRandomUserController>("OrvLocalRandomUserController");
+  registry.Register<OrvRandomUserSettings>("OrvRandomUserSettings");
 }

@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libsqlite3-dev nettle-dev libglm-dev
+  nlohmann-json3-dev libsqlite3-dev nettle-dev libglm-dev libcurl4-openssl-dev
   libsdl2-dev libbullet-dev libstb-dev fonts-dejavu-core
   libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libegl1 libgles2
   xvfb xauth

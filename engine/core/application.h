@@ -30,6 +30,7 @@ struct ApplicationOptions {
   int maxFixedStepsPerFrame = 8;   // a slow frame drops the rest of its backlog
   uint32_t seed = 0;
   bool echoLog = true;             // warnings and errors to standard error
+  bool remoteWebRequests = false;  // web requests may reach other machines (else loopback only)
 };
 
 // Where an engine module stands in each phase of the frame. Systems are called in this order,

@@ -1,7 +1,10 @@
 #include "engine/data/asset_files.h"
 
 #include <fstream>
+#include <span>
 #include <sstream>
+
+#include "engine/core/texture2d.h"
 
 namespace engine {
 
@@ -27,6 +30,20 @@ std::string CheckAssetPath(std::string_view path) {
 
 std::filesystem::path AssetFile(const std::filesystem::path& assetDir, std::string_view path) {
   return assetDir / std::filesystem::path(std::string(path));
+}
+
+std::string CheckPicture(const std::filesystem::path& assetDir, std::string_view path) {
+  if (std::string bad = CheckAssetPath(path); !bad.empty()) return bad;
+  std::string bytes, error;
+  if (!ReadTextFile(AssetFile(assetDir, path), bytes, error))
+    return "no picture file '" + std::string(path) + "' (" + error + ")";
+  int w = 0, h = 0;
+  if (!Texture2D::ReadSize(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), w, h))
+    return "'" + std::string(path) + "' is not a PNG or JPEG picture";
+  if (w < 1 || h < 1 || w > Texture2D::kMaxSide || h > Texture2D::kMaxSide)
+    return "the picture '" + std::string(path) + "' is " + std::to_string(w) + " x " + std::to_string(h) +
+           " pixels; at most " + std::to_string(Texture2D::kMaxSide) + " a side";
+  return "";
 }
 
 bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::string& error) {

@@ -18,6 +18,10 @@ std::string CheckAssetPath(std::string_view path);
 // The file a checked asset path names, under `assetDir`. Throws nothing.
 std::filesystem::path AssetFile(const std::filesystem::path& assetDir, std::string_view path);
 
+// Whether `path` names a PNG or JPEG picture that can be used (size at most
+// Texture2D::kMaxSide a side), reading only its header: empty when it can, else what is wrong.
+std::string CheckPicture(const std::filesystem::path& assetDir, std::string_view path);
+
 // Reads a whole file; false with `error` set when it cannot.
 bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::string& error);
 

@@ -61,6 +61,11 @@ ReadContext::PathScope ReadContext::Enter(size_t index) {
   return PathScope(*this, size);
 }
 
+std::shared_ptr<Sprite> ReferenceScope::UseSprite(const std::string&, ReadContext& ctx) {
+  ctx.Error("pictures cannot be used here");
+  return nullptr;
+}
+
 void ReadContext::Error(std::string message) { problems_->push_back({file_, path_, std::move(message)}); }
 
 void ReadContext::Expected(std::string_view what, const Json& got) {

@@ -7,6 +7,7 @@
 // Then it is built (on the main thread): values land in the real objects and references
 // resolve to them. Building() tells the two apart.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -19,6 +20,7 @@ namespace engine {
 
 class SceneObject;
 class DataAsset;
+class Sprite;
 class TypeRegistry;
 class ReadContext;
 
@@ -40,6 +42,9 @@ class ReferenceScope {
   virtual const SceneObject* UseTemplate(const std::string& path, ReadContext& ctx) = 0;
   // The data asset at `path` (null while checking, or on failure; problems go to ctx).
   virtual DataAsset* UseAsset(const std::string& path, ReadContext& ctx) = 0;
+  // A sprite over the whole picture (PNG or JPEG) at `path` (null while checking, or on
+  // failure; problems go to ctx).
+  virtual std::shared_ptr<Sprite> UseSprite(const std::string& path, ReadContext& ctx);
 };
 
 class ReadContext {

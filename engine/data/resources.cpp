@@ -1,6 +1,7 @@
 #include "engine/data/resources.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 #include "engine/core/application.h"
@@ -34,6 +35,7 @@ void Resources::SetAssetDir(std::filesystem::path dir) {
   folders_.clear();
   templates_.clear();
   assets_.clear();
+  sprites_.clear();
 }
 
 bool Resources::IsTemplateLoaded(std::string_view path) const {
@@ -170,6 +172,19 @@ DataAsset& Resources::LoadAsset(std::string_view path) {
   DataAsset& asset = BuildAsset(std::string(path), nullptr);
   tx.Commit();
   return asset;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
+  if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  const std::string name(path);
+  if (std::string bad = CheckAssetPath(path); !bad.empty()) throw SceneLoadError(name, "", bad);
+  std::string bytes, error;
+  if (!ReadTextFile(AssetFile(assetDir_, path), bytes, error))
+    throw SceneLoadError(name, "", "no picture file '" + name + "' (" + error + ")");
+  std::shared_ptr<Texture2D> texture =
+      Texture2D::Decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &error);
+  if (!texture) throw SceneLoadError(name, "", "'" + name + "': " + error);
+  return sprites_[name] = Sprite::Create(std::move(texture));
 }
 
 const std::vector<DataAsset*>& Resources::LoadFolder(std::string_view folder) {

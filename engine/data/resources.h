@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/core/sprite.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/load_error.h"
 #include "engine/data/scene_document.h"
@@ -61,6 +62,11 @@ class Resources {
   }
   // Every data asset under resources/<folder>, in the order of their paths.
   const std::vector<DataAsset*>& LoadFolder(std::string_view folder);
+
+  // A sprite over the whole picture (PNG or JPEG) at `path` ("resources/avatars/A.png"), pivot
+  // centred, 100 pixels a unit; read on first use and shared. Throws SceneLoadError for a bad
+  // path, a missing file or one that is no picture.
+  std::shared_ptr<Sprite> LoadSprite(std::string_view path);
 
   bool IsTemplateLoaded(std::string_view path) const;
   size_t TemplateCount() const { return templates_.size(); }
@@ -116,6 +122,7 @@ class Resources {
   std::map<std::string, TemplateEntry, std::less<>> templates_;
   std::map<std::string, AssetEntry, std::less<>> assets_;
   std::map<std::string, std::vector<DataAsset*>, std::less<>> folders_;
+  std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
   // Built since the outermost open transaction began, in order.
   std::vector<std::pair<DocumentKind, std::string>> created_;
   int openTransactions_ = 0;

@@ -34,6 +34,11 @@ class CheckingScope : public ReferenceScope {
     Use(DocumentKind::DataAsset, path, false, ctx);
     return nullptr;
   }
+  std::shared_ptr<Sprite> UseSprite(const std::string& path, ReadContext& ctx) override {
+    std::string problem = CheckPicture(reader_.AssetDir(), path);
+    if (!problem.empty()) ctx.Error(std::move(problem));
+    return nullptr;
+  }
 
   // The checked document of a used file, or null after reporting.
   const Document* Use(DocumentKind kind, const std::string& path, bool copies, ReadContext& ctx) {

@@ -78,6 +78,7 @@ class DocumentReader {
   // Internal: a file named by another one (that one reports a missing file).
   Document& ReadUsed(DocumentKind kind, const std::string& path);
   const TypeRegistry& Registry() const { return registry_; }
+  const std::filesystem::path& AssetDir() const { return assetDir_; }
 
  private:
   void FindCycles();

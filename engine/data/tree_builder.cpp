@@ -25,6 +25,15 @@ DataAsset* BuildingScope::UseAsset(const std::string& path, ReadContext& ctx) {
   }
 }
 
+std::shared_ptr<Sprite> BuildingScope::UseSprite(const std::string& path, ReadContext& ctx) {
+  try {
+    return resources_.LoadSprite(path);
+  } catch (const SceneLoadError& e) {
+    for (const LoadProblem& p : e.Problems()) ctx.Error(p.message);
+    return nullptr;
+  }
+}
+
 TreeBuilder::TreeBuilder(Application& app, Resources& resources, const DocumentSet* docs, const Document& doc,
                          Scene& into)
     : BuildingScope(resources, docs),

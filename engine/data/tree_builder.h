@@ -27,6 +27,7 @@ class BuildingScope : public ReferenceScope {
 
   const SceneObject* UseTemplate(const std::string& path, ReadContext& ctx) override;
   DataAsset* UseAsset(const std::string& path, ReadContext& ctx) override;
+  std::shared_ptr<Sprite> UseSprite(const std::string& path, ReadContext& ctx) override;
   std::vector<LoadProblem>& Problems() { return problems_; }
 
  protected:

@@ -448,6 +448,9 @@ bool Renderer::Draw(Application& app, int width, int height, bool force) {
     add(&item.rect, sizeof item.rect);
     add(&item.color, sizeof item.color);
     add(&item.cornerRadius, sizeof item.cornerRadius);
+    const uint64_t textureId = item.texture ? item.texture->Id() : 0;
+    add(&textureId, sizeof textureId);
+    add(item.uv, sizeof item.uv);
     add(&item.fontSize, sizeof item.fontSize);
     add(&item.alignment, sizeof item.alignment);
     add(&item.bold, sizeof item.bold);

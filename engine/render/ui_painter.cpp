@@ -41,6 +41,10 @@ in vec4 vShape;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
+  if (vShape.w > 1.5) {  // a picture, tinted
+    fragColor = texture(uAtlas, vUv) * vColor;
+    return;
+  }
   float alpha;
   if (vShape.w > 0.5) {
     alpha = texture(uAtlas, vUv).r;
@@ -83,6 +87,7 @@ UiPainter::UiPainter(bool es, Fonts fonts) : es_(es), fonts_(std::move(fonts)) {
 }
 
 UiPainter::~UiPainter() {
+  for (auto& [id, up] : textures_) gl::DeleteTextures(1, &up.texture);
   for (auto& [key, atlas] : atlases_) gl::DeleteTextures(1, &atlas.texture);
   gl::DeleteTextures(1, &white_);
   gl::DeleteBuffers(1, &vbo_);
@@ -130,6 +135,51 @@ void UiPainter::AddRect(const UiRect& r, const Color& c, float radius) {
     vertices_.insert(vertices_.end(),
                      {centre.x + off.x, centre.y + off.y, off.x, off.y, c.r, c.g, c.b, c.a, hw, hh, rad, 0.0f});
   }
+}
+
+GLuint UiPainter::TextureFor(const std::shared_ptr<const Texture2D>& texture) {
+  Uploaded& up = textures_[texture->Id()];
+  if (up.texture) return up.texture;
+  up.source = texture;
+  gl::GenTextures(1, &up.texture);
+  gl::BindTexture(GL_TEXTURE_2D, up.texture);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->Pixels().data());
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return up.texture;
+}
+
+void UiPainter::FreeGoneTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.source.expired()) {
+      gl::DeleteTextures(1, &it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void UiPainter::AddPicture(const UiDrawItem& item) {
+  const GLuint texture = TextureFor(item.texture);
+  if (boundTexture_ != texture) {
+    Flush();
+    boundTexture_ = texture;
+  }
+  const UiRect& r = item.rect;
+  const Color& c = item.color;
+  // Screen y grows upwards: the bottom edge shows the bottom row (v1).
+  const float quad[4][4] = {{r.x, r.y, item.uv[0], item.uv[3]},
+                            {r.x + r.width, r.y, item.uv[2], item.uv[3]},
+                            {r.x + r.width, r.y + r.height, item.uv[2], item.uv[1]},
+                            {r.x, r.y + r.height, item.uv[0], item.uv[1]}};
+  for (int i : {0, 1, 2, 0, 2, 3})
+    vertices_.insert(vertices_.end(),
+                     {quad[i][0], quad[i][1], quad[i][2], quad[i][3], c.r, c.g, c.b, c.a, 0.0f, 0.0f, 0.0f, 2.0f});
 }
 
 void UiPainter::AddText(const UiDrawItem& item) {
@@ -186,6 +236,7 @@ void UiPainter::Flush() {
 }
 
 void UiPainter::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
+  FreeGoneTextures();
   if (items.empty()) return;
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
@@ -196,8 +247,12 @@ void UiPainter::Draw(const std::vector<UiDrawItem>& items, int width, int height
   boundTexture_ = white_;
   for (const UiDrawItem& item : items) {
     if (item.kind == UiDrawItem::Rect) {
-      if (item.color.a > 0.0f && item.rect.width > 0.0f && item.rect.height > 0.0f)
-        AddRect(item.rect, item.color, item.cornerRadius);
+      if (item.color.a > 0.0f && item.rect.width > 0.0f && item.rect.height > 0.0f) {
+        if (item.texture)
+          AddPicture(item);
+        else
+          AddRect(item.rect, item.color, item.cornerRadius);
+      }
     } else {
       AddText(item);
     }

@@ -37,6 +37,10 @@ class UiPainter {
   Atlas& AtlasFor(bool bold, float& size);
   void Bake(Atlas& atlas, bool bold, float size);
   void AddRect(const UiRect& rect, const Color& color, float radius);
+  void AddPicture(const UiDrawItem& item);
+  // The GPU copy of a texture, uploaded on first use; copies of textures nobody holds any more are freed.
+  GLuint TextureFor(const std::shared_ptr<const Texture2D>& texture);
+  void FreeGoneTextures();
   void AddText(const UiDrawItem& item);
   void Flush();
 
@@ -47,6 +51,11 @@ class UiPainter {
   GLuint boundTexture_ = 0;
   std::vector<float> vertices_;
   std::map<std::pair<bool, int>, Atlas> atlases_;
+  struct Uploaded {
+    GLuint texture = 0;
+    std::weak_ptr<const Texture2D> source;
+  };
+  std::map<uint64_t, Uploaded> textures_;  // by Texture2D::Id
 };
 
 }  // namespace engine

@@ -106,6 +106,18 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
         item.color.a *= alpha;
         if (item.color.a <= 0.0f) continue;
         item.cornerRadius = std::max(0.0f, image->cornerRadius) * scale;
+        if (image->sprite) {
+          // The sprite's rectangle counts from the bottom-left of its texture; rows are stored top first.
+          const Sprite& s = *image->sprite;
+          const auto w = static_cast<float>(s.Texture()->Width()), h = static_cast<float>(s.Texture()->Height());
+          const SpriteRect& r = s.Rect();
+          item.texture = s.Texture();
+          item.uv[0] = r.x / w;
+          item.uv[1] = (h - r.y - r.height) / h;
+          item.uv[2] = (r.x + r.width) / w;
+          item.uv[3] = (h - r.y) / h;
+          item.cornerRadius = 0.0f;
+        }
         item.sortingOrder = canvas->sortingOrder;
         items.push_back(std::move(item));
       }

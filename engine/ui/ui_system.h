@@ -10,10 +10,12 @@
 // clickable; a touch that moves horizontally further than kDragStart over a carousel becomes a swipe and
 // clicks nothing. A touch that lands on a Joystick (or an element below one) belongs to that joystick alone.
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/texture2d.h"
 #include "engine/data/color.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_label.h"
@@ -33,6 +35,10 @@ struct UiDrawItem {
   UiRect rect;                   // screen pixels
   Color color = Color::White();  // alpha multiplied by the effective group alpha
   float cornerRadius = 0.0f;     // screen pixels
+  // Rect: a picture drawn over it (times color), or none; uv: u, v of its top-left and bottom-right
+  // corners in the texture (v 0 is the top row).
+  std::shared_ptr<const Texture2D> texture;
+  float uv[4] = {0, 0, 1, 1};
   std::vector<TextRun> runs;     // Text: sizes and offsets in screen pixels, colours final
   float fontSize = 0.0f;         // Text: screen pixels
   TextAlign alignment = TextAlign::Center;
