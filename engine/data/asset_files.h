@@ -26,7 +26,9 @@ std::string CheckPicture(const std::filesystem::path& assetDir, std::string_view
 bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::string& error);
 
 // Parses JSON text (keys keep their order); false with `error` set to
-// "line L, column C: <what is wrong>" when it is not valid JSON.
-bool ParseJson(const std::string& text, Json& out, std::string& error);
+// "line L, column C: <what is wrong>" when it is not valid JSON or holds a number too large to
+// read ("1e309"). For such a number `jsonPath`, when given, is set to the value's JSON path
+// ("/objects/0/speed"); for other errors it is left empty. Throws nothing for any text.
+bool ParseJson(const std::string& text, Json& out, std::string& error, std::string* jsonPath = nullptr);
 
 }  // namespace engine

@@ -46,8 +46,9 @@ std::vector<BuildEntry> ReadBuild(const std::filesystem::path& assetDir, std::ve
     return build;
   }
   Json j;
-  if (!ParseJson(text, j, error)) {
-    problem("", error);
+  std::string where;
+  if (!ParseJson(text, j, error, &where)) {
+    problem(where, error);
     return build;
   }
   if (!j.is_object()) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "engine/core/scene_object.h"
@@ -214,7 +216,13 @@ bool ReadNumbers(const Json& j, float* out, size_t n, std::string_view what, Rea
       ctx.Expected("a number", j[i]);
       return false;
     }
-    out[i] = j[i].get<float>();
+    const double d = j[i].get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+      auto at = ctx.Enter(i);
+      ctx.Error("expected a number, got " + j[i].dump() + ", which is too large");
+      return false;
+    }
+    out[i] = static_cast<float>(d);
   }
   return true;
 }

@@ -412,8 +412,9 @@ Document& DocumentReader::ReadUsed(DocumentKind kind, const std::string& path) {
   }
   doc.exists = true;
   std::string error;
-  if (!ParseJson(text, doc.json, error)) {
-    doc.problems.push_back({path, "", error});
+  std::string where;
+  if (!ParseJson(text, doc.json, error, &where)) {
+    doc.problems.push_back({path, where, error});
     doc.checked = true;
     return doc;
   }

@@ -63,8 +63,8 @@ struct SettingCodec<T> : PlainCopy<T> {
     } else if (j.is_number_float()) {
       const double d = j.get<double>();
       if (std::floor(d) != d) return ctx.Error("expected a whole number, got " + j.dump());
-      if (d < static_cast<double>(std::numeric_limits<T>::lowest()) ||
-          d > static_cast<double>(std::numeric_limits<T>::max()))
+      // 2^digits is one past the largest value and exact as a double, where max() may round up.
+      if (d < static_cast<double>(std::numeric_limits<T>::lowest()) || d >= std::ldexp(1.0, std::numeric_limits<T>::digits))
         return ctx.Error(RangeMessage(j));
       out = static_cast<T>(d);
     } else {

@@ -221,6 +221,30 @@ struct AssetsCopy {
   }
 };
 
+TEST(ExecutableTest, ValidateNamesJsonThatCannotBeReadWithFileJsonPathAndPlace) {
+  AssetsCopy assets;
+  assets.Write("scenes/Level1.json", "{\"objects\": [{\"name\": \"T\",\n \"position\": [0, 1e309, 0]}]}");
+  assets.Write("templates/Broken.json", "{\"name\": \"B\", \"components\": [");
+  assets.Write("resources/Broken.json", "{\"type\": \"x\", \"volume\": -1e309}");
+  Outcome bad = Play({"validate", "--assets", assets.Path()});
+  EXPECT_EQ(bad.code, 1);
+  const std::string expected[] = {
+      "scenes/Level1.json: /objects/0/position/1: line 2, column 18: the number 1e309 is too large (numbers reach "
+      "about 1.8e308)\n",
+      "templates/Broken.json: line 1, column 30: invalid JSON: syntax error while parsing value - unexpected end of "
+      "input; expected '[', '{', or a literal\n",
+      "resources/Broken.json: /volume: line 1, column 25: the number -1e309 is too large (numbers reach about "
+      "1.8e308)\n",
+  };
+  for (const std::string& line : expected) {
+    const size_t at = bad.err.find(line);
+    EXPECT_NE(at, std::string::npos) << line << "\nnot in\n" << bad.err;
+    // Each file's problem is told once.
+    const std::string file = line.substr(0, line.find(':'));
+    EXPECT_EQ(bad.err.find(file + ":", at + 1), std::string::npos) << bad.err;
+  }
+}
+
 TEST(ExecutableTest, ExamplesListsTheExampleScenesOneALine) {
   Outcome shipped = Play({"examples", "--assets", PINBALL_ASSET_DIR});
   ASSERT_EQ(shipped.code, 0) << shipped.err;

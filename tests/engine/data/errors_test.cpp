@@ -180,6 +180,99 @@ TEST_F(BrokenFilesTest, ATemplateThatFailsIsNotCachedAndFailsAgainFromCode) {
   EXPECT_EQ(Resources::Of(app).TemplateCount(), 0u);
 }
 
+// A file whose JSON cannot be read, or whose number cannot be held, in a scene, a template it
+// uses or a data asset it names.
+struct BadJsonCase {
+  const char* name;
+  const char* file;  // the broken file; a scene file uses it when it is not the scene
+  std::string text;
+  LoadProblem expected;
+};
+
+const BadJsonCase kBadJsonCases[] = {
+    {"too large",
+     "scenes/S.json",
+     "{\"objects\": [\n  {\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"ratio\": 1e309}]}\n]}",
+     {"scenes/S.json", "/objects/0/components/0/ratio",
+      "line 2, column 64: the number 1e309 is too large (numbers reach about 1.8e308)"}},
+    {"too large negative in a list",
+     "scenes/S.json",
+     "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Everything\", \"steps\": [1, -1e309]}]}]}",
+     {"scenes/S.json", "/objects/0/components/0/steps/1",
+      "line 2, column 53: the number -1e309 is too large (numbers reach about 1.8e308)"}},
+    {"truncated",
+     "scenes/S.json",
+     "{\"objects\": [\n  {\"name\": \"A\",",
+     {"scenes/S.json", "",
+      "line 2, column 16: invalid JSON: syntax error while parsing object key - unexpected end of input; expected "
+      "string literal"}},
+    {"bad UTF-8 byte",
+     "scenes/S.json",
+     "{\"objects\": [\n  {\"name\": \"A\xc3\xa9\xff\"}]}",
+     {"scenes/S.json", "",
+      "line 2, column 16: invalid JSON: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last "
+      "read: '\"A\xc3\xa9\\xFF'"}},
+    {"too large for an int setting",
+     "scenes/S.json",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"count\": 3000000000}]}]}",
+     {"scenes/S.json", "/objects/0/components/0/count",
+      "expected a whole number from -2147483648 to 2147483647, got 3000000000"}},
+    {"too large for an int of a record",
+     "scenes/S.json",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"spring\": {\"coils\": "
+     "2147483648.0}}]}]}",
+     {"scenes/S.json", "/objects/0/components/0/spring/coils",
+      "expected a whole number from -2147483648 to 2147483647, got 2147483648.0"}},
+    {"too large for a position",
+     "scenes/S.json",
+     "{\"objects\": [{\"name\": \"A\", \"position\": [0, 1e300, 0]}]}",
+     {"scenes/S.json", "/objects/0/position/1", "expected a number, got 1e+300, which is too large"}},
+    {"too large in a template",
+     "templates/T.json",
+     "{\"name\": \"T\", \"components\": [{\"type\": \"Target\", \"speed\": 1e400}]}",
+     {"templates/T.json", "/components/0/speed",
+      "line 1, column 58: the number 1e400 is too large (numbers reach about 1.8e308)"}},
+    {"too large in a data asset",
+     "resources/c.json",
+     "{\"type\": \"TestConfig\",\n\"lives\": -1e309}",
+     {"resources/c.json", "/lives", "line 2, column 10: the number -1e309 is too large (numbers reach about 1.8e308)"}},
+};
+
+TEST_F(BrokenFilesTest, JsonThatCannotBeReadIsOneProblemWithFilePathAndPlace) {
+  SceneObject& keeper = app.Scenes().CreateScene("Open").CreateObject("Keeper");
+  for (const BadJsonCase& c : kBadJsonCases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    auto write = [&](const std::string& file, const std::string& text) {
+      std::filesystem::create_directories((dir.Path() / file).parent_path());
+      std::ofstream(dir.Path() / file, std::ios::binary) << text;
+    };
+    write(c.file, c.text);
+    if (std::string(c.file) == "templates/T.json") {
+      write("scenes/S.json", R"({"objects": [{"template": "templates/T.json"}]})");
+    } else if (std::string(c.file) == "resources/c.json") {
+      write(
+          "scenes/S.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "Everything", "config": {"asset": "resources/c.json"}}]}]})");
+    }
+    Resources::Of(app).SetAssetDir(dir.Path());
+    app.Scenes().SetSource(std::make_unique<JsonSceneSource>(app));
+    const std::vector<LoadProblem> problems = Problems("scenes/S.json");
+    EXPECT_EQ(problems, std::vector<LoadProblem>{c.expected})
+        << problems.size() << " problems, the first: " << (problems.empty() ? "" : problems[0].ToString());
+    EXPECT_EQ(LoadError("scenes/S.json"), c.expected.ToString());
+    // A background load fails the same way; the open scene stays as it was.
+    auto op = app.Scenes().LoadSceneAsync(0);
+    app.RunFrames(3);
+    EXPECT_TRUE(op->isDone && op->failed);
+    EXPECT_EQ(op->error, c.expected.ToString());
+    ASSERT_EQ(app.Scenes().LoadedScenes().size(), 1u);
+    EXPECT_EQ(app.Scenes().LoadedScenes()[0]->Name(), "Open");
+    EXPECT_EQ(app.FindObject("Keeper"), &keeper);
+    EXPECT_EQ(app.FindObject("A"), nullptr);
+  }
+}
+
 TEST_F(BrokenFilesTest, ObjectsNestedTooDeepAreRefusedWithoutExhaustingTheStack) {
   testing_support::TempDir dir;
   std::filesystem::create_directories(dir.Path() / "scenes");

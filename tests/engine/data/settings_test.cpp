@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/engine/data/test_types.h"
 
 using namespace data_test;
@@ -110,6 +113,25 @@ TEST_F(SettingsTest, CodeMadeComponentOfARegisteredClassCopiesWithInstantiate) {
   EXPECT_FLOAT_EQ(copied->speed, 8.0f);
   EXPECT_EQ(copied->follow.Get(), &copy);  // a reference to the copied object moves to the copy
   EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 0u);
+}
+
+// A written whole number reaches a wide setting only when it fits: the largest double below 2^63
+// (or 2^64) is taken, 2^63 (or 2^64) itself is refused and the setting keeps its value.
+TEST_F(SettingsTest, WholeNumbersAtTheEdgeOfWideIntegersAreTakenOrRefused) {
+  auto read = [&](auto value, double written) {
+    std::vector<LoadProblem> problems;
+    ReadContext ctx(TypeRegistry::Of(app), "scenes/S.json", problems, nullptr, true);
+    SettingCodec<decltype(value)>::Read(Json(written), value, ctx);
+    return std::pair(value, problems.size());
+  };
+  const double below63 = std::nextafter(std::ldexp(1.0, 63), 0.0);
+  EXPECT_EQ(read(int64_t{7}, below63), std::pair(static_cast<int64_t>(below63), size_t{0}));
+  EXPECT_EQ(read(int64_t{7}, -std::ldexp(1.0, 63)), std::pair(std::numeric_limits<int64_t>::min(), size_t{0}));
+  EXPECT_EQ(read(int64_t{7}, std::ldexp(1.0, 63)), std::pair(int64_t{7}, size_t{1}));
+  const double below64 = std::nextafter(std::ldexp(1.0, 64), 0.0);
+  EXPECT_EQ(read(uint64_t{7}, below64), std::pair(static_cast<uint64_t>(below64), size_t{0}));
+  EXPECT_EQ(read(uint64_t{7}, std::ldexp(1.0, 64)), std::pair(uint64_t{7}, size_t{1}));
+  EXPECT_EQ(read(uint64_t{7}, -1.0), std::pair(uint64_t{7}, size_t{1}));
 }
 
 }  // namespace
