@@ -23,6 +23,7 @@
 #include "engine/input/input.h"
 #include "engine/input/script_input.h"
 #include "level/events/ohc_level_events.h"
+#include "level/services/ohc_level_load_status.h"
 #include "services/analytics/analytics_sdk.h"
 #include "services/analytics/sqlite_analytics_sdk.h"
 
@@ -195,13 +196,22 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  app.Scenes().LoadScene(firstScene);
+  const auto firstLoad = app.Scenes().LoadScene(firstScene);
   int code = 0;
   if (options.headless) {
     const double seconds = options.seconds.value_or(options.levels ? 1e9 : kDefaultHeadlessSeconds);
+    const OhcLevelLoadStatus& levelLoads = OhcLevelLoadStatus::Of(app);
     while (app.GetTime().time < seconds - 1e-9 && !app.QuitRequested() && !stopRequested) {
       app.Frame(kFrameTime);
       if (options.levels && outcomes.Outcomes() >= *options.levels) break;
+      // Nothing would ever happen again: a headless run ends with the error instead.
+      if (firstLoad->failed || levelLoads.NoLevelLoads()) {
+        err << "pinball: "
+            << (firstLoad->failed ? "the first scene could not be loaded: " + firstLoad->error : levelLoads.Error())
+            << '\n';
+        code = 1;
+        break;
+      }
     }
     // Headless runs draw nothing but the last frame, and that only for a screenshot.
     if (!options.screenshot.empty() && !WriteHeadlessScreenshot(app, options, options.screenshot, err)) code = 1;

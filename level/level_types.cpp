@@ -2,15 +2,16 @@
 
 #include "engine/data/type_registry.h"
 #include "level/end/ohc_level_end_events_listener.h"
+#include "level/select/ohc_level_view.h"
+#include "level/select/ohc_levels_view.h"
 #include "level/services/ohc_auto_save_service.h"
 #include "level/services/ohc_level_info_service.h"
 #include "level/services/ohc_level_load_service.h"
-#include "level/select/ohc_level_view.h"
-#include "level/select/ohc_levels_view.h"
 #include "level/user/ohc_user_info_service.h"
 #include "level/views/ohc_boot_view.h"
 #include "level/views/ohc_fail_level_view.h"
 #include "level/views/ohc_fake_level_index_text_view.h"
+#include "level/views/ohc_level_load_notice_view.h"
 #include "level/views/ohc_plain_views.h"
 #include "level/views/ohc_save_notice_view.h"
 #include "level/views/ohc_start_level_button_view.h"
@@ -33,6 +34,7 @@ void RegisterLevelTypes(engine::TypeRegistry& registry) {
   registry.Register<OhcMainMenuView>("OhcMainMenuView");
   registry.Register<OhcFakeLevelIndexTextView>("OhcFakeLevelIndexTextView");
   registry.Register<OhcSaveNoticeView>("OhcSaveNoticeView");
+  registry.Register<OhcLevelLoadNoticeView>("OhcLevelLoadNoticeView");
   registry.Register<OhcLevelsView>("OhcLevelsView");
   registry.Register<OhcLevelView>("OhcLevelView");
 }

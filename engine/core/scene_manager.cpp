@@ -21,12 +21,14 @@ int SceneManager::BuildIndexOf(std::string_view nameOrPath) const {
   return -1;
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::Fail(std::string message) {
+std::shared_ptr<SceneLoadOperation> SceneManager::Fail(std::string message, int buildIndex) {
   app_.GetLog().Error(message);
   auto op = std::make_shared<SceneLoadOperation>();
   op->isDone = true;
   op->failed = true;
-  op->error = std::move(message);
+  op->error = message;
+  op->buildIndex = buildIndex;
+  loadFailed_.OnNext(SceneLoadFailedEvent{buildIndex, std::move(message)});
   return op;
 }
 
@@ -34,7 +36,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::Request(int buildIndex, LoadSc
   if (buildIndex < 0 || buildIndex >= SceneCountInBuild())
     return Fail("Scene with build index " + std::to_string(buildIndex) + " is not in the build (the build has " +
                 std::to_string(SceneCountInBuild()) + " scenes)");
-  if (!source_) return Fail("No scene source is set; cannot load scenes");
+  if (!source_) return Fail("No scene source is set; cannot load scenes", buildIndex);
   Pending p{buildIndex, mode, background, app_.GetTime().frameCount, {}, std::make_shared<SceneLoadOperation>()};
   p.op->buildIndex = buildIndex;
   const std::string path = build_[buildIndex].path;
@@ -140,6 +142,7 @@ void SceneManager::Finish(Pending& p) {
     p.op->error = e.what();
     p.op->isDone = true;
     p.op->progress = 1.0f;
+    loadFailed_.OnNext(SceneLoadFailedEvent{p.buildIndex, e.what()});
     return;
   }
   if (p.mode == LoadSceneMode::Single) {
@@ -191,4 +194,3 @@ void SceneManager::UnloadAll() {
 }
 
 }  // namespace engine
-

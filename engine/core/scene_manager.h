@@ -48,6 +48,12 @@ struct SceneLoadedEvent {
   LoadSceneMode mode;
 };
 
+// A load that failed: the scene it was for (-1 when the request named no build scene) and why.
+struct SceneLoadFailedEvent {
+  int buildIndex;
+  std::string error;
+};
+
 class SceneManager {
  public:
   explicit SceneManager(Application& app);
@@ -67,8 +73,7 @@ class SceneManager {
   // The file is read and checked on a worker thread at once; the scene is built on the main
   // thread at the end of the next frame (or later, if reading takes longer).
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name,
-                                                     LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   // Unloads at the end of the frame.
   void UnloadScene(Scene& scene);
 
@@ -87,6 +92,10 @@ class SceneManager {
 
   Subject<SceneLoadedEvent>& SceneLoaded() { return loaded_; }
   Subject<Scene*>& SceneUnloaded() { return unloaded_; }
+  // Raised for every load that fails, after its error is logged: at once for a request that
+  // cannot be carried out, when the scene is built for one whose file cannot be read or built.
+  // The scenes that were open stay open.
+  Subject<SceneLoadFailedEvent>& SceneLoadFailed() { return loadFailed_; }
 
   bool HasPendingLoads() const { return !pending_.empty() || !unloads_.empty(); }
   // Carries out due loads and unloads (the application calls it at the end of each frame).
@@ -104,7 +113,7 @@ class SceneManager {
     std::shared_ptr<SceneLoadOperation> op;
   };
   std::shared_ptr<SceneLoadOperation> Request(int buildIndex, LoadSceneMode mode, bool background);
-  std::shared_ptr<SceneLoadOperation> Fail(std::string message);
+  std::shared_ptr<SceneLoadOperation> Fail(std::string message, int buildIndex = -1);
   void Finish(Pending& p);
   void Unload(Scene& scene);
 
@@ -116,6 +125,7 @@ class SceneManager {
   std::vector<Scene*> unloads_;
   Subject<SceneLoadedEvent> loaded_;
   Subject<Scene*> unloaded_;
+  Subject<SceneLoadFailedEvent> loadFailed_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/application.h"
 #include "level/events/ohc_level_events.h"
 #include "level/services/ohc_level_info_service.h"
+#include "level/services/ohc_level_load_status.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ void OhcLevelLoadService::Discover() {
     }
     levelScenes_.emplace_back(isTutorial, i, number, name, path);
   }
-  isAllTutorialLevelScenes = std::all_of(levelScenes_.begin(), levelScenes_.end(),
-                                         [](const OhcLevelScene& s) { return s.IsTutorial; });
+  isAllTutorialLevelScenes =
+      std::all_of(levelScenes_.begin(), levelScenes_.end(), [](const OhcLevelScene& s) { return s.IsTutorial; });
 }
 
 void OhcLevelLoadService::Start() {
@@ -91,13 +92,56 @@ void OhcLevelLoadService::RegisterEventHandlers() {
       [this](const engine::SceneLoadedEvent& e) { HandleOnSceneManagerSceneLoaded(*e.scene, e.mode); }));
   sceneManagerSubscriptions_.Add(
       scenes.SceneUnloaded().Subscribe([this](engine::Scene* s) { HandleOnSceneManagerSceneUnloaded(*s); }));
+  sceneManagerSubscriptions_.Add(scenes.SceneLoadFailed().Subscribe(
+      [this](const engine::SceneLoadFailedEvent& e) { HandleOnSceneManagerSceneLoadFailed(e); }));
 }
 
 void OhcLevelLoadService::UnRegisterEventHandlers() { sceneManagerSubscriptions_.Clear(); }
 
 void OhcLevelLoadService::HandleOnSceneManagerSceneLoaded(engine::Scene& scene, engine::LoadSceneMode) {
-  if (const OhcLevelScene* entry = FindByBuildIndex(scene.BuildIndex()))
+  if (const OhcLevelScene* entry = FindByBuildIndex(scene.BuildIndex())) {
+    failedBuildIndexes_.clear();
+    recordBeforeFailures_.reset();
     OrvMessageBus::Publish(OhcLevelEvents::OnLoad(*entry));
+  }
+}
+
+void OhcLevelLoadService::HandleOnSceneManagerSceneLoadFailed(const engine::SceneLoadFailedEvent& e) {
+  // A level that cannot be loaded must not leave the game without a level: it is passed over
+  // as the next button passes over a level, so the saved record names the level being played.
+  const OhcLevelScene* entry = FindByBuildIndex(e.buildIndex);
+  if (!entry || !levelInfoService_ || !levelInfoService_->LevelInfo()) return;
+  const std::string name = entry->Name;
+  auto info = levelInfoService_->LevelInfo();
+  if (!failedBuildIndexes_.insert(e.buildIndex).second) {
+    // Advancing came back to a level that failed already: none of the others loads either.
+    GiveUp("level '" + name + "' could not be loaded: " + e.error);
+    return;
+  }
+  if (!recordBeforeFailures_) recordBeforeFailures_ = {info->CurrentLevelIndex, info->FakeLevelIndex};
+  const int shown = SaturatingIncrement(info->FakeLevelIndex);
+  App().GetLog().Error("Level '" + name + "' could not be loaded (" + e.error + "); going on to the next level", this);
+  OhcLevelLoadStatus::Of(App()).ReportSkipped("Level " + std::to_string(shown) +
+                                              " could not be loaded and was skipped");
+  try {
+    LoadNextLevel();
+  } catch (const std::exception& ex) {
+    GiveUp(ex.what());
+  }
+}
+
+void OhcLevelLoadService::GiveUp(const std::string& error) {
+  auto info = levelInfoService_->LevelInfo();
+  if (recordBeforeFailures_) {
+    info->CurrentLevelIndex = recordBeforeFailures_->first;
+    info->FakeLevelIndex = recordBeforeFailures_->second;
+    levelInfoService_->Save();
+  }
+  failedBuildIndexes_.clear();
+  recordBeforeFailures_.reset();
+  const std::string message = "No level of the build could be loaded (" + error + ")";
+  App().GetLog().Error(message, this);
+  OhcLevelLoadStatus::Of(App()).ReportNoLevelLoads("No level could be loaded", message);
 }
 
 void OhcLevelLoadService::HandleOnSceneManagerSceneUnloaded(engine::Scene& scene) {

@@ -1,8 +1,14 @@
 #pragma once
 // Finds the level scenes of the build by name, loads levels by number, moves to the next
 // level (skipping tutorials after the first pass) and announces level loads and unloads.
+// A level whose scene cannot be loaded is logged, reported on OhcLevelLoadStatus and passed
+// over as the next button passes over a level; when no level of the build loads, the saved
+// record is put back as it was before the first failure and the status says so.
 
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/services/orv_global_singleton_base.h"
@@ -58,6 +64,8 @@ class OhcLevelLoadService : public OrvGlobalSingletonBase<IOhcLevelLoadService, 
 
  private:
   void Discover();
+  void HandleOnSceneManagerSceneLoadFailed(const engine::SceneLoadFailedEvent& e);
+  void GiveUp(const std::string& error);
   void BringCurrentLevelIntoRange();
   const OhcLevelScene* FindByLevelIndex(int levelIndex) const;
   const OhcLevelScene* FindByBuildIndex(int buildIndex) const;
@@ -66,6 +74,10 @@ class OhcLevelLoadService : public OrvGlobalSingletonBase<IOhcLevelLoadService, 
   std::vector<OhcLevelScene> levelScenes_;
   IOhcLevelInfoService* levelInfoService_ = nullptr;
   engine::SubscriptionBag sceneManagerSubscriptions_;
+  // The level scenes that failed to load since the last one that loaded, and the record
+  // (CurrentLevelIndex, FakeLevelIndex) from before the first of them.
+  std::set<int> failedBuildIndexes_;
+  std::optional<std::pair<int, int>> recordBeforeFailures_;
   std::string levelScenePrefix_ = "Level";
   std::string levelSceneLevelIndexRegex_ = "\\d+$";
   std::string tutorialLevelScenePrefix_ = "TutorialLevel";

@@ -2,10 +2,25 @@
 
 #include "engine/input/input.h"
 
-void OhcStartLevelView::OnEnable() { SetIsInvokedStartLevel(false); }
+void OhcStartLevelView::OnEnable() {
+  SetIsInvokedStartLevel(false);
+  pressBeganWhileInteractable_ = false;
+}
 
 void OhcStartLevelView::Update() {
-  if (IsInvokedStartLevel() || !CanvasGroup().interactable || !PrimaryPointerHeld()) return;
+  // Only a press that began while the screen was interactable counts: a finger that came down
+  // while the screen was hidden or the level was loading (the second tap of a quick double tap
+  // on an end screen's button) must be lifted first.
+  if (!CanvasGroup().interactable) {
+    pressBeganWhileInteractable_ = false;
+    return;
+  }
+  if (PrimaryPointerPressed()) pressBeganWhileInteractable_ = true;
+  if (!PrimaryPointerHeld()) {
+    pressBeganWhileInteractable_ = false;
+    return;
+  }
+  if (IsInvokedStartLevel() || !pressBeganWhileInteractable_) return;
   StartLevel();
 }
 
@@ -20,4 +35,10 @@ bool OhcStartLevelView::PrimaryPointerHeld() const {
   if (input.TouchCount() == 0) return false;
   const engine::TouchPhase phase = input.GetTouch(0).phase;
   return phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled;
+}
+
+bool OhcStartLevelView::PrimaryPointerPressed() const {
+  const engine::Input& input = engine::Input::Of(App());
+  if (input.GetMouseButtonDown(0)) return true;
+  return input.TouchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began;
 }

@@ -3,8 +3,10 @@
 // has not been started since the screen was last enabled, the screen is shown (interactable)
 // and the primary pointer (the first touch, or the left mouse button) is held down, the level
 // starts. Holding the pointer over many frames starts it once. A screen that is not
-// interactable (hidden, or not yet shown for a loaded level) ignores the pointer, so a touch
-// while the first level is still loading cannot start a level that is not there yet.
+// interactable (hidden, or not yet shown for a loaded level) ignores the pointer, and only a
+// press that began while the screen was interactable starts the level: a touch while a level
+// is still loading (the first one, or the next after a quick double tap on an end screen's
+// button) cannot start it; the finger must be lifted and put down again.
 
 #include "level/views/ohc_start_level_view_base.h"
 
@@ -27,6 +29,8 @@ class OhcStartLevelView : public OhcStartLevelViewBase {
 
  private:
   bool PrimaryPointerHeld() const;
+  bool PrimaryPointerPressed() const;  // went down in this frame
 
   bool isInvokedStartLevel_ = false;
+  bool pressBeganWhileInteractable_ = false;
 };

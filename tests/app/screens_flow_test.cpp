@@ -66,6 +66,42 @@ TEST(ScreensFlowTest, TapToStartWinThenNextLoadsTheNextLevelAndSavesProgress) {
   EXPECT_EQ(store->GetString("UserInfo"), R"({"UserName":"You"})");
 }
 
+// A quick double tap on the success screen's next button: the second finger comes down while
+// the next level is still loading and stays down as its start screen appears. That touch
+// began before the start screen could be pressed, so it starts nothing; the next fresh tap
+// does.
+TEST(ScreensFlowTest, ATouchThatBeganWhileTheNextLevelLoadedDoesNotStartIt) {
+  testing_support::TempDir dir;
+  const std::string prefs = dir.File("prefs.sqlite"), trace = dir.File("trace.jsonl"), script = dir.File("play.txt");
+  {
+    std::ifstream win(std::string(PINBALL_TEST_FIXTURES) + "/levels/TutorialLevel0.win.txt");
+    std::ofstream out(script);
+    out << win.rdbuf();
+    out << "\n4.2 tap 270 420\n";                        // next
+    out << "4.225 down 1 270 420\n4.35 up 1 270 420\n";  // the second tap, while Level1 loads
+    out << "4.8 tap 270 900\n";
+  }
+  std::ostringstream out, err;
+  const app::Options o = app::ParseOptions({"--headless", "--seconds", "5", "--assets", PINBALL_ASSET_DIR, "--prefs",
+                                            prefs, "--trace", trace, "--input", script});
+  ASSERT_EQ(app::RunGame(o, out, err), 0) << err.str();
+
+  double nextAt = -1, loadedAt = -1, startedAt = -1;
+  for (const auto& p : LevelEvents(trace)) {
+    if (p.event == "OnLoadNext") nextAt = p.time;
+    if (p.event == "OnLoad" && p.level == "Level1") loadedAt = p.time;
+    if (p.event == "OnStart" && loadedAt >= 0 && startedAt < 0) startedAt = p.time;
+  }
+  ASSERT_GT(nextAt, 0) << out.str();
+  ASSERT_GT(loadedAt, 0) << out.str();
+  // The second finger came down no later than the frame the level loaded in and was still
+  // down when the start screen appeared.
+  EXPECT_GE(loadedAt, 4.225 - 1e-9);
+  EXPECT_LT(loadedAt, 4.35);
+  EXPECT_GE(startedAt, 4.8 - 1e-9) << out.str();
+  EXPECT_LT(startedAt, 4.9);
+}
+
 TEST(ScreensFlowTest, NoTapStartsNothing) {
   testing_support::TempDir dir;
   const std::string prefs = dir.File("prefs.sqlite"), trace = dir.File("trace.jsonl");

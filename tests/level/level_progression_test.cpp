@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
+#include <stdexcept>
 
+#include "core/bus/orv_message_bus.h"
 #include "core/prefs/orv_prefs.h"
 #include "engine/core/application.h"
+#include "engine/ui/text_label.h"
 #include "level/events/ohc_level_events.h"
 #include "level/services/ohc_level_info_service.h"
 #include "level/services/ohc_level_load_service.h"
+#include "level/services/ohc_level_load_status.h"
+#include "level/views/ohc_level_load_notice_view.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"
 
@@ -134,9 +140,9 @@ TEST_F(LevelProgressionTest, LoadLevelWithUnknownNumberLogsAndKeepsTheScene) {
 TEST_F(LevelProgressionTest, BuildWithoutLevelsLogsTheBuildSettingsError) {
   UseBuild({"Boot", "Menu"});
   Boot();
-  EXPECT_EQ(app.GetLog().Count(LogLevel::Error,
-                               "Couldn't load level at index '0' because of not found in build settings"),
-            1u);
+  EXPECT_EQ(
+      app.GetLog().Count(LogLevel::Error, "Couldn't load level at index '0' because of not found in build settings"),
+      1u);
   EXPECT_TRUE(Service().isAllTutorialLevelScenes);  // also true for an empty list
   EXPECT_EQ(loads.Count(), 0u);
 }
@@ -244,8 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecordCase{"Text", PrefKind::String, R"({"CurrentLevelIndex":"1"})"},
         BadRecordCase{"NegativeLevel", PrefKind::String, R"({"CurrentLevelIndex":-1,"FakeLevelIndex":0})"},
         BadRecordCase{"NegativeCount", PrefKind::String, R"({"CurrentLevelIndex":1,"FakeLevelIndex":-3})"},
-        BadRecordCase{"NotAnObject", PrefKind::String, "[1,2]"},
-        BadRecordCase{"BareInteger", PrefKind::Int, "5"},
+        BadRecordCase{"NotAnObject", PrefKind::String, "[1,2]"}, BadRecordCase{"BareInteger", PrefKind::Int, "5"},
         BadRecordCase{"BareNumber", PrefKind::Float, "2.5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -273,5 +278,86 @@ TEST_F(LevelProgressionTest, AdvancingFromTheLargestCountKeepsIt) {
   app.RunFrames(4);
   EXPECT_EQ(LoadedLevel(), "Level2");
 }
+
+struct BrokenLevelsCase {
+  const char* name;
+  std::set<std::string> broken;  // scenes whose build fails
+  int current, fake;
+  std::string expectedLevel;  // empty: none loads
+  std::string expectedRecord;
+  std::string expectedNotice;
+};
+
+class BrokenLevelsTest : public LevelProgressionTest, public ::testing::WithParamInterface<BrokenLevelsCase> {};
+
+// A level scene that cannot be built is logged and passed over to the next level that loads,
+// the record following as for the next button; when none loads, the record is put back.
+TEST_P(BrokenLevelsTest, ALevelThatFailsToLoadIsPassedOver) {
+  const BrokenLevelsCase& c = GetParam();
+  const std::vector<std::string> build = {"Boot", "Level0", "Level1", "Level2"};
+  auto& source = testing_support::UseCodeBuild(app, build);
+  source.Add("scenes/Boot.json", [](Scene& s) {
+    s.CreateObject("Services").AddComponent<TestLoadService>();
+    SceneObject& notice = s.CreateObject("LoadNotice");
+    notice.MarkPersistent();
+    auto& label = notice.AddComponent<TextLabel>();
+    notice.AddComponent<OhcLevelLoadNoticeView>().txtNotice = &label;
+  });
+  for (const auto& name : c.broken)
+    source.Add("scenes/" + name + ".json", [name](Scene&) { throw std::runtime_error(name + " is broken"); });
+  SaveRecord(c.current, c.fake);
+  Boot();
+  app.RunFrames(10);
+
+  EXPECT_EQ(LoadedLevel(), c.expectedLevel);
+  EXPECT_EQ(loads.Count(), c.expectedLevel.empty() ? 0u : 1u);
+  EXPECT_EQ(Stored(), c.expectedRecord);
+  const auto& status = OhcLevelLoadStatus::Of(app);
+  EXPECT_EQ(status.NoLevelLoads(), c.expectedLevel.empty());
+  TextLabel* label = app.FindObject("LoadNotice")->GetComponent<TextLabel>();
+  EXPECT_EQ(label->Text(), c.expectedNotice);
+  if (!c.expectedLevel.empty()) {
+    EXPECT_EQ(app.GetLog().Count(LogLevel::Error, "Level '" + *c.broken.begin() + "' could not be loaded (" +
+                                                      *c.broken.begin() + " is broken); going on to the next level"),
+              1u);
+    // The player has seen the notice once the level starts.
+    OrvMessageBus::Publish(OhcLevelEvents::OnStart());
+    app.RunFrames(1);
+    EXPECT_EQ(label->Text(), "");
+  } else {
+    EXPECT_NE(status.Error().find("No level of the build could be loaded"), std::string::npos) << status.Error();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenLevelsTest,
+                         ::testing::Values(BrokenLevelsCase{"OneBroken",
+                                                            {"Level1"},
+                                                            1,
+                                                            4,
+                                                            "Level2",
+                                                            R"({"CurrentLevelIndex":2,"FakeLevelIndex":5})",
+                                                            "Level 5 could not be loaded and was skipped"},
+                                           BrokenLevelsCase{"LastBrokenWraps",
+                                                            {"Level2"},
+                                                            2,
+                                                            2,
+                                                            "Level0",
+                                                            R"({"CurrentLevelIndex":0,"FakeLevelIndex":3})",
+                                                            "Level 3 could not be loaded and was skipped"},
+                                           BrokenLevelsCase{"TwoInARow",
+                                                            {"Level1", "Level2"},
+                                                            1,
+                                                            4,
+                                                            "Level0",
+                                                            R"({"CurrentLevelIndex":0,"FakeLevelIndex":6})",
+                                                            "Level 6 could not be loaded and was skipped"},
+                                           BrokenLevelsCase{"AllBroken",
+                                                            {"Level0", "Level1", "Level2"},
+                                                            1,
+                                                            4,
+                                                            "",
+                                                            R"({"CurrentLevelIndex":1,"FakeLevelIndex":4})",
+                                                            "No level could be loaded"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -57,15 +57,21 @@ const BrokenCase kBrokenCases[] = {
     {"scenes/unknown_setting.json", nullptr, "/objects/0/components/0/sped",
      "unknown Target setting 'sped' (did you mean 'speed'?); expected one of: speed, follow"},
     {"scenes/wrong_type.json", nullptr, "/objects/3/components/0/speed", "expected a number, got a string"},
-    {"scenes/dangling_ref.json", nullptr, "/objects/0/components/0/follow/ref", "no object with id 'nobody' in this file"},
-    {"scenes/missing_template.json", nullptr, "/objects/0/template", "no template file 'templates/Nope.json' (no such file)"},
+    {"scenes/dangling_ref.json", nullptr, "/objects/0/components/0/follow/ref",
+     "no object with id 'nobody' in this file"},
+    {"scenes/missing_template.json", nullptr, "/objects/0/template",
+     "no template file 'templates/Nope.json' (no such file)"},
     {"scenes/duplicate_id.json", nullptr, "/objects/1/id", "duplicate id 'a' (first used at /objects/0)"},
     {"scenes/template_cycle.json", "templates/CycleA.json", "/children/0/template",
      "template cycle: templates/CycleA.json -> templates/CycleB.json -> templates/CycleA.json"},
-    {"scenes/escape_path.json", nullptr, "/objects/0/template", "'../good/templates/Ball.json' leaves the assets folder"},
-    {"scenes/absolute_path.json", nullptr, "/objects/0/components/0/prefab/template", "'/etc/passwd' is an absolute path"},
-    {"scenes/bad_enum.json", nullptr, "/objects/0/components/0/lane", "expected one of Left, Middle, Right, got 'Center'"},
-    {"scenes/short_vector.json", nullptr, "/objects/0/position", "expected a list of 3 numbers [x, y, z], got a list of 2"},
+    {"scenes/escape_path.json", nullptr, "/objects/0/template",
+     "'../good/templates/Ball.json' leaves the assets folder"},
+    {"scenes/absolute_path.json", nullptr, "/objects/0/components/0/prefab/template",
+     "'/etc/passwd' is an absolute path"},
+    {"scenes/bad_enum.json", nullptr, "/objects/0/components/0/lane",
+     "expected one of Left, Middle, Right, got 'Center'"},
+    {"scenes/short_vector.json", nullptr, "/objects/0/position",
+     "expected a list of 3 numbers [x, y, z], got a list of 2"},
     {"scenes/bad_layer.json", nullptr, "/objects/0/children/0/layer", "expected a layer number from 0 to 31, got 32"},
     {"scenes/layer_as_text.json", nullptr, "/objects/0/layer", "expected a layer number from 0 to 31, got a string"},
     {"scenes/bad_layer_mask.json", nullptr, "/objects/0/components/0/hits/1",
@@ -77,8 +83,10 @@ const BrokenCase kBrokenCases[] = {
     {"scenes/bad_list_item.json", nullptr, "/objects/0/components/0/steps/1", "expected a whole number, got a string"},
     {"scenes/bad_record.json", nullptr, "/objects/0/components/0/spring/stifness",
      "unknown setting 'stifness' (did you mean 'stiffness'?)"},
-    {"scenes/bad_stored_record.json", nullptr, "/objects/0/components/0/score/points", "expected a number, got a string"},
-    {"scenes/wrong_component_ref.json", nullptr, "/objects/1/components/0/target", "object 'plain' has no Target component"},
+    {"scenes/bad_stored_record.json", nullptr, "/objects/0/components/0/score/points",
+     "expected a number, got a string"},
+    {"scenes/wrong_component_ref.json", nullptr, "/objects/1/components/0/target",
+     "object 'plain' has no Target component"},
     {"scenes/missing_named_component.json", nullptr, "/objects/1/components/0/scorer/ref",
      "object 'plain' has no BonusScorer component"},
     {"scenes/bad_event_operation.json", nullptr, "/objects/1/components/0/onHit/0/operation",
@@ -89,14 +97,16 @@ const BrokenCase kBrokenCases[] = {
      "expected a whole number, got a string"},
     {"scenes/bad_override.json", nullptr, "/objects/0/overrides/Scorer",
      "the root of 'templates/Fresh.json' has no Scorer component"},
-    {"scenes/broken_template_use.json", "templates/BadSetting.json", "/components/0/speed", "expected a number, got true"},
+    {"scenes/broken_template_use.json", "templates/BadSetting.json", "/components/0/speed",
+     "expected a number, got true"},
     {"scenes/missing_asset.json", nullptr, "/objects/0/components/0/config/asset",
      "no data asset file 'resources/nope.json' (no such file)"},
     {"scenes/asset_wrong_class.json", nullptr, "/objects/0/components/0/config/asset",
      "'resources/mixed/c_other.json' holds a OtherConfig, not a TestConfig"},
     {"scenes/persistent_child.json", nullptr, "/objects/0/children/0/persistent",
      "only top-level objects of a scene can be persistent"},
-    {"scenes/misspelt_key.json", nullptr, "/objects/0/posiiton", "unknown object key 'posiiton' (did you mean 'position'?)"},
+    {"scenes/misspelt_key.json", nullptr, "/objects/0/posiiton",
+     "unknown object key 'posiiton' (did you mean 'position'?)"},
     {"scenes/data_asset_as_component.json", nullptr, "/objects/0/components/0/type",
      "'TestConfig' is a data asset type, not a component"},
 };
@@ -107,7 +117,8 @@ TEST_F(BrokenFilesTest, EachBrokenFileNamesFilePathAndWhatWasExpected) {
     const std::string file = c.file ? c.file : c.scene;
     const std::string expected = file + ": " + (*c.path ? std::string(c.path) + ": " : "") + c.message;
     const std::string error = LoadError(c.scene);
-    EXPECT_NE(error.find(expected), std::string::npos) << "expected a line starting\n  " << expected << "\ngot\n  " << error;
+    EXPECT_NE(error.find(expected), std::string::npos)
+        << "expected a line starting\n  " << expected << "\ngot\n  " << error;
     // The same problem is in the error's list, with its parts apart.
     const std::vector<LoadProblem> problems = Problems(c.scene);
     const bool listed = std::any_of(problems.begin(), problems.end(), [&](const LoadProblem& p) {
@@ -155,14 +166,27 @@ TEST_F(BrokenFilesTest, FailedLoadLeavesTheOpenSceneAndNoHalfBuiltTemplate) {
   EXPECT_EQ(unloaded, 0);
   EXPECT_GE(app.GetLog().Count(LogLevel::Error), 1u);
 
-  // A background load that fails while reading leaves it as well.
+  // A background load that fails while reading leaves it as well, and says so when the scene
+  // would have been built; a request for no build scene says so at once.
+  std::vector<SceneLoadFailedEvent> failures;
+  auto failedSub =
+      app.Scenes().SceneLoadFailed().Subscribe([&](const SceneLoadFailedEvent& e) { failures.push_back(e); });
   app.Scenes().SetBuild({{"scenes/wrong_type.json", "wrong_type"}});
   auto op = app.Scenes().LoadSceneAsync(0);
+  EXPECT_TRUE(failures.empty());
   app.RunFrames(3);
   EXPECT_TRUE(op->isDone && op->failed);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].buildIndex, 0);
+  EXPECT_EQ(failures[0].error, op->error);
   EXPECT_EQ(app.Scenes().LoadedScenes().size(), 1u);
   EXPECT_EQ(app.FindObject("Keeper"), &keeper);
   EXPECT_EQ(unloaded, 0);
+  auto missing = app.Scenes().LoadSceneAsync(5);
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[1].buildIndex, -1);
+  EXPECT_EQ(failures[1].error, missing->error);
+  failedSub.Dispose();
   sub.Dispose();
 }
 
