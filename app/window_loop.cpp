@@ -12,10 +12,10 @@
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/input/sdl/window_input.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
-#include "engine/input/sdl/window_input.h"
 
 namespace app {
 
@@ -83,10 +83,13 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
   bool firstFrame = true;
   int code = 0;
   bool exposed = true;  // the window needs the picture again (shown, uncovered, resized)
+  // The player (or the window manager) closed the window: that is a quit like any other, and
+  // nothing more is drawn into the window or read back from it, not even for --screenshot.
+  bool closed = false;
   while (!app.QuitRequested() && !stop() && !done()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) app.RequestQuit();
+      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) closed = true;
       if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) fit();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -94,6 +97,10 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
           exposed = true;
       }
       windowInput.Handle(e);
+    }
+    if (closed) {
+      app.RequestQuit();
+      break;  // before the frame: no GL call after the close
     }
     const Clock::time_point now = Clock::now();
     const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kMaxFrame);
@@ -130,7 +137,8 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
       if (spent < kTargetFrame) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000.0));
     }
   }
-  if (code == 0 && !options.screenshot.empty()) {
+  if (closed && !options.screenshot.empty()) out << "pinball: no screenshot: the window was closed\n";
+  if (code == 0 && !closed && !options.screenshot.empty()) {
     try {
       // The whole window, as the player sees it (with the bands beside a fitted screen).
       int dw = 0, dh = 0;

@@ -19,7 +19,7 @@ class OrvGlobalSingletonBase : public OrvSingletonBase<TInstance, TConcrete> {
   // the instance is kept across scene loads.
   void Awake() override {
     auto& cell = LazyInstance();
-    if (cell.IsEvaluated() && cell.value != OrvAsInstance<TInstance>(static_cast<TConcrete*>(this))) {
+    if (cell.IsEvaluated() && cell.EvaluatedValue() != OrvAsInstance<TInstance>(static_cast<TConcrete*>(this))) {
       this->Owner().Destroy();
       return;
     }

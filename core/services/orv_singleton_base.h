@@ -2,7 +2,9 @@
 // Singleton bases of the foundation library. Their "static" state is kept per application
 // (one value per instantiation of the class template), so every run starts clean.
 
+#include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -32,8 +34,8 @@ class OrvSingletonBase : public engine::Component, public virtual IOrvInitializa
   virtual void SetIsInitialized(bool value) { isInitialized_ = value; }
 
   // Set once an instance was destroyed or the application began to quit; never cleared.
-  static bool IsShuttingDown() { return Shared().isShuttingDown || engine::Application::Current().IsQuitting(); }
-  static void SetIsShuttingDown(bool value) { Shared().isShuttingDown = value; }
+  static bool IsShuttingDown() { return Shared().isShuttingDown.load() || engine::Application::Current().IsQuitting(); }
+  static void SetIsShuttingDown(bool value) { Shared().isShuttingDown.store(value); }
 
   // Finds the instance in the loaded scenes, or makes one (unless shutting down).
   static TConcrete* CreateNewInstance() {
@@ -53,7 +55,7 @@ class OrvSingletonBase : public engine::Component, public virtual IOrvInitializa
 
   // What each instantiation shares.
   struct SharedState {
-    bool isShuttingDown = false;
+    std::atomic<bool> isShuttingDown{false};
   };
   static SharedState& Shared() { return engine::Application::Current().State<SharedState>(); }
 
@@ -75,39 +77,55 @@ TInstance* OrvAsInstance(TConcrete* concrete) {
   }
 }
 
-// A once-only lazily evaluated cell, kept per application.
+// A once-only lazily evaluated cell, kept per application. Safe under concurrent first access:
+// the factory runs at most once, under the cell's mutex; the state is an atomic, so the read
+// after evaluation takes no lock and still sees the value the factory left.
 template <class TInstance>
-struct OrvLazyCell {
-  std::mutex mutex;
-  bool evaluated = false;
-  bool evaluating = false;
-  std::thread::id evaluatingThread;
-  TInstance* value = nullptr;
-  engine::Ref<engine::Object> owner;  // the object behind value, to notice its destruction
-
+class OrvLazyCell {
+ public:
   template <class Factory>
   TInstance* Get(Factory&& factory) {
-    std::unique_lock lock(mutex, std::defer_lock);
-    if (evaluating && evaluatingThread == std::this_thread::get_id())
-      throw std::logic_error("A singleton's instance was asked for while it was being made");
-    lock.lock();
-    if (!evaluated) {
-      evaluating = true;
-      evaluatingThread = std::this_thread::get_id();
-      try {
-        auto* made = factory();
-        value = made;
-        owner = engine::Ref<engine::Object>(made ? dynamic_cast<engine::Object*>(made) : nullptr);
-      } catch (...) {
-        evaluating = false;
-        throw;
-      }
-      evaluating = false;
-      evaluated = true;
-    }
+    if (state_.load(std::memory_order_acquire) != kEvaluated) Evaluate(factory);
     // A destroyed instance reads as null rather than as a dangling pointer.
-    return owner ? value : nullptr;
+    return owner_ ? value_ : nullptr;
   }
-  bool IsEvaluated() const { return evaluated; }
-  bool IsBeingEvaluated() const { return evaluating; }
+
+  bool IsEvaluated() const { return state_.load(std::memory_order_acquire) == kEvaluated; }
+  bool IsBeingEvaluated() const { return state_.load(std::memory_order_acquire) == kEvaluating; }
+  // What the factory gave, destroyed since or not; null while not evaluated.
+  TInstance* EvaluatedValue() const { return IsEvaluated() ? value_ : nullptr; }
+
+ private:
+  enum State : int { kEmpty, kEvaluating, kEvaluated };
+
+  template <class Factory>
+  void Evaluate(Factory& factory) {
+    // The factory's own thread asking again (from the instance's creation hook) would wait on
+    // itself for ever.
+    if (state_.load(std::memory_order_acquire) == kEvaluating &&
+        evaluatingThread_.load(std::memory_order_relaxed) == std::this_thread::get_id())
+      throw std::logic_error("A singleton's instance was asked for while it was being made");
+    std::lock_guard lock(mutex_);
+    if (state_.load(std::memory_order_relaxed) != kEmpty) return;  // another thread made it meanwhile
+    evaluatingThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    state_.store(kEvaluating, std::memory_order_release);
+    try {
+      TInstance* made = factory();
+      value_ = made;
+      owner_ = engine::Ref<engine::Object>(made ? dynamic_cast<engine::Object*>(made) : nullptr);
+    } catch (...) {
+      evaluatingThread_.store(std::thread::id(), std::memory_order_relaxed);
+      state_.store(kEmpty, std::memory_order_release);
+      throw;
+    }
+    evaluatingThread_.store(std::thread::id(), std::memory_order_relaxed);
+    state_.store(kEvaluated, std::memory_order_release);
+  }
+
+  std::mutex mutex_;
+  std::atomic<int> state_{kEmpty};
+  std::atomic<std::thread::id> evaluatingThread_{};
+  // Written once, before the state turns kEvaluated, and never again.
+  TInstance* value_ = nullptr;
+  engine::Ref<engine::Object> owner_;  // the object behind value_, to notice its destruction
 };

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
@@ -54,9 +55,9 @@ enum class SystemOrder : int {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void BeginFrame() {}                 // read input
-  virtual void PhysicsStep(double dt) {}       // after the every-physics-step hooks; reports contacts
-  virtual void AfterLateUpdate(double dt) {}   // tweens
+  virtual void BeginFrame() {}                // read input
+  virtual void PhysicsStep(double dt) {}      // after the every-physics-step hooks; reports contacts
+  virtual void AfterLateUpdate(double dt) {}  // tweens
   virtual void Render() {}
 };
 
@@ -86,10 +87,12 @@ class Application {
 
   // Per-application state of type T, made on first use and destroyed with the application
   // (after its scenes, in reverse order of creation). A T that can be made from the
-  // application is given it (an engine module that adds itself as a system).
+  // application is given it (an engine module that adds itself as a system). Safe to call from
+  // several threads (the singletons' once-only cells are reached through it).
   template <class T>
   T& State() {
     const int id = TypeNumber<T>();
+    std::lock_guard lock(stateMutex_);  // recursive: making a T may ask for other states
     if (static_cast<size_t>(id) >= states_.size()) states_.resize(id + 1);
     if (!states_[id]) {
       std::shared_ptr<T> made;
@@ -105,6 +108,7 @@ class Application {
   template <class T>
   bool HasState() const {
     const int id = TypeNumber<T>();
+    std::lock_guard lock(stateMutex_);
     return static_cast<size_t>(id) < states_.size() && states_[id] != nullptr;
   }
 
@@ -207,6 +211,7 @@ class Application {
   Timers timers_;
   Random rng_;
   std::unique_ptr<PrefsStore> prefs_;
+  mutable std::recursive_mutex stateMutex_;
   std::vector<std::shared_ptr<void>> states_;
   std::vector<std::shared_ptr<void>> stateOrder_;
   std::unique_ptr<SceneManager> scenes_;
