@@ -29,6 +29,7 @@ def main():
     parser.add_argument("--binary", default="build/dev/app/pinball")
     parser.add_argument("--levels", type=int, default=5000)
     parser.add_argument("--warmup", type=int, default=50)
+    parser.add_argument("--every", type=int, default=0, help="also print VmRSS every this many levels")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as folder:
@@ -44,6 +45,8 @@ def main():
             reading = rss_kb(game.pid)
             if reading is not None:
                 last = (outcomes, reading)
+            if args.every and outcomes % args.every == 0:
+                print(f"level {outcomes}: {reading} kB", flush=True)
             if outcomes == args.warmup:
                 warm = (outcomes, reading)
         code = game.wait()
