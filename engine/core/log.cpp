@@ -1,6 +1,5 @@
 #include "engine/core/log.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "engine/core/component.h"
@@ -40,17 +39,27 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
   recent_.push_back(entry);
   if (recent_.size() > kRecentLines) recent_.pop_front();
   ++written_;
+  const auto index = static_cast<size_t>(level);
+  ++levelCounts_[index];
+  auto counted = messageCounts_.find(entry.message);
+  if (counted == messageCounts_.end()) counted = messageCounts_.emplace(entry.message, LevelCounts{}).first;
+  ++counted->second[index];
   entries_.push_back(std::move(entry));
+  if (entries_.size() > kKeptLines) entries_.pop_front();
+}
+
+void Log::Clear() {
+  entries_.clear();
+  recent_.clear();
+  levelCounts_ = {};
+  messageCounts_.clear();
 }
 
 size_t Log::Count(LogLevel level, std::string_view message) const {
-  return static_cast<size_t>(std::count_if(
-      entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level && e.message == message; }));
+  const auto counted = messageCounts_.find(message);
+  return counted == messageCounts_.end() ? 0 : counted->second[static_cast<size_t>(level)];
 }
 
-size_t Log::Count(LogLevel level) const {
-  return static_cast<size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
-}
+size_t Log::Count(LogLevel level) const { return levelCounts_[static_cast<size_t>(level)]; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Subscription handles, bags of handles and replaceable slots.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,7 +34,9 @@ class Subscription {
   std::shared_ptr<State> state_;
 };
 
-// Holds subscription handles and disposes them all at once.
+// Holds subscription handles and disposes them all at once. Handles that ended on their own
+// (a fired timer, say) are let go of as more are added, so a long-lived bag does not grow with
+// them.
 class SubscriptionBag {
  public:
   SubscriptionBag() = default;
@@ -44,6 +47,10 @@ class SubscriptionBag {
     if (disposed_) {
       s.Dispose();
       return;
+    }
+    if (items_.size() >= pruneAt_) {
+      std::erase_if(items_, [](const Subscription& held) { return held.IsDisposed(); });
+      pruneAt_ = std::max(kMinPruneAt, 2 * items_.size());
     }
     items_.push_back(std::move(s));
   }
@@ -63,10 +70,18 @@ class SubscriptionBag {
     Clear();
   }
   bool IsDisposed() const { return disposed_; }
-  size_t Count() const { return items_.size(); }
+  // How many held subscriptions have not ended yet.
+  size_t Count() const {
+    return static_cast<size_t>(
+        std::count_if(items_.begin(), items_.end(), [](const Subscription& held) { return !held.IsDisposed(); }));
+  }
+  // How many handles the bag keeps, ended ones not yet let go of included.
+  size_t Kept() const { return items_.size(); }
 
  private:
+  static constexpr size_t kMinPruneAt = 16;
   std::vector<Subscription> items_;
+  size_t pruneAt_ = kMinPruneAt;
   bool disposed_ = false;
 };
 

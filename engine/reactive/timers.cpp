@@ -6,15 +6,17 @@
 namespace engine {
 
 Subscription Timers::After(double now, double seconds, TimeKind kind, std::function<void()> fn) {
-  auto e = std::make_shared<Entry>(Entry{++nextId_, now + std::max(0.0, seconds), kind, std::move(fn), true});
-  entries_.push_back(e);
+  auto e = std::make_shared<Entry>(Entry{++nextId_, now + std::max(0.0, seconds), kind, std::move(fn), true, {}});
   std::weak_ptr<Entry> weak = e;
-  return Subscription([weak] {
+  Subscription handle([weak, mark = HeldMark(held_)] {
     if (auto entry = weak.lock()) {
       entry->alive = false;
       entry->fn = nullptr;
     }
   });
+  e->handle = handle;
+  entries_.push_back(std::move(e));
+  return handle;
 }
 
 void Timers::Run(double scaledNow, double unscaledNow) {
@@ -28,7 +30,7 @@ void Timers::Run(double scaledNow, double unscaledNow) {
     if (now + 1e-9 < e->due) continue;
     e->alive = false;
     auto fn = std::move(e->fn);
-    e->fn = nullptr;
+    e->handle.Dispose();  // marks the entry spent and lets go of it
     // One throwing callback does not keep the others from firing; the first error is passed on
     // once all have run.
     try {

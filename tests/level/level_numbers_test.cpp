@@ -127,6 +127,7 @@ TEST_F(LevelNumberTest, HidesItselfAfterItsDurationButNeverDeactivatesByDefault)
   app.RunFrames(kFadeFrames + 1);
   EXPECT_FLOAT_EQ(Group(view).alpha, 0.0f);
   EXPECT_TRUE(view.Owner().ActiveSelf());
+  EXPECT_EQ(app.GetTimers().Held(), 0u);  // the fired hide timer is not kept by the view's slot
 }
 
 TEST_F(LevelNumberTest, AnEarlyHideCancelsTheTimer) {

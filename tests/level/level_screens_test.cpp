@@ -277,6 +277,23 @@ TEST_F(ScreensTest, AnEndScreenDestroyedBeforeItsDelayNeverShows) {
   EXPECT_EQ(nexts.Count(), 0u);
 }
 
+TEST_F(ScreensTest, AnEndScreenShownManyTimesHoldsNoSpentTimers) {
+  Button *next, *restart;
+  auto& view = MakeEndView<OhcSuccessLevelView>("Success", next, restart);
+  app.RunFrames(1);
+  for (int level = 0; level < 40; ++level) {
+    OrvMessageBus::Publish(OhcLevelEvents::OnSuccess());
+    EXPECT_EQ(app.GetTimers().Held(), 1u);
+    app.RunFor(1.0);
+    ASSERT_TRUE(Group(view).interactable);
+    next->Click();
+    app.RunFrames(kFadeFrames);
+  }
+  EXPECT_EQ(nexts.Count(), 40u);
+  EXPECT_EQ(app.GetTimers().Pending(), 0u);
+  EXPECT_EQ(app.GetTimers().Held(), 0u);
+}
+
 TEST_F(ScreensTest, EndScreenButtonsHideTheScreenAndAskForTheNextLevelOrARestart) {
   Button *next, *restart, *failNext, *failRestart;
   auto& success = MakeEndView<OhcSuccessLevelView>("Success", next, restart);

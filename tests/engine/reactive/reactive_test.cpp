@@ -139,6 +139,34 @@ TEST(TimersTest, AThrowingTimerIsLoggedAndTheOthersStillFire) {
   EXPECT_EQ(app.GetTimers().Pending(), 0u);
 }
 
+TEST(TimersTest, AFiredTimerEndsItsSubscriptionAndABagLetsGoOfIt) {
+  Application app(testing_support::QuietOptions());
+  SubscriptionBag bag;
+  int disposedLive = 0;
+  bag.Add(Subscription([&] { ++disposedLive; }));  // a live subscription among the timers
+  int fired = 0;
+  for (int i = 0; i < 500; ++i) {
+    Subscription timer = app.GetTimers().After(app.GetTime().time, 0.0, TimeKind::Scaled, [&] { ++fired; });
+    bag.Add(timer);
+    EXPECT_EQ(app.GetTimers().Held(), 1u);
+    app.RunFrames(1);
+    EXPECT_TRUE(timer.IsDisposed());
+  }
+  EXPECT_EQ(fired, 500);
+  EXPECT_EQ(app.GetTimers().Held(), 0u);
+  EXPECT_EQ(app.GetTimers().Pending(), 0u);
+  EXPECT_EQ(bag.Count(), 1u);
+  EXPECT_LE(bag.Kept(), 32u);
+  bag.Dispose();
+  EXPECT_EQ(disposedLive, 1);
+
+  // A handle kept without disposing holds a pending timer until it fires.
+  auto pending = app.GetTimers().After(app.GetTime().time, 10.0, TimeKind::Scaled, [] {});
+  EXPECT_EQ(app.GetTimers().Held(), 1u);
+  pending.Dispose();
+  EXPECT_EQ(app.GetTimers().Held(), 0u);
+}
+
 }  // namespace
 
 namespace {
