@@ -91,8 +91,8 @@ std::string OrvEncryptUtil::EncryptString(std::string_view value) {
   // PKCS7: 1 to 8 bytes, each holding the count, so that a whole block is added to text
   // that already fills its last one.
   const size_t pad = DES_BLOCK_SIZE - value.size() % DES_BLOCK_SIZE;
-  Bytes plain(value.size() + pad, static_cast<uint8_t>(pad));
-  std::memcpy(plain.data(), value.data(), value.size());
+  Bytes plain(value.begin(), value.end());
+  plain.resize(value.size() + pad, static_cast<uint8_t>(pad));
   Bytes cipher(plain.size());
   cbc_encrypt(&c.ctx, DesEncrypt, DES_BLOCK_SIZE, c.iv, plain.size(), cipher.data(), plain.data());
   return ToBase64(cipher);

@@ -253,8 +253,10 @@ TEST_F(CuttingTest, ADeadHalfIsRemovedAfterItsIdleTimeAndAZombieHalfStays) {
       }
     }
     for (const auto& h : halves) {
-      if (h) EXPECT_TRUE(h->GetComponent<HalfBall>()->HasActed());
-      if (h) h->Destroy();
+      if (h) {
+        EXPECT_TRUE(h->GetComponent<HalfBall>()->HasActed());
+        h->Destroy();
+      }
     }
     app.Frame(kFrame);
   }

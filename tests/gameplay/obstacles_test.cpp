@@ -197,10 +197,12 @@ class ChibiTest : public ObstaclesTest {
       c.SetTag(Chibi::kTag);
       auto& animator = c.AddComponent<Animator>();
       animator.parameters = {{.name = "Die", .type = AnimatorParameterType::Trigger}};
-      AnimatorState idle{.name = "Idle"};
+      AnimatorState idle;
+      idle.name = "Idle";
       idle.clip.length = 1.0f;
       idle.clip.loop = true;
-      AnimatorState die{.name = "Die"};
+      AnimatorState die;
+      die.name = "Die";
       die.clip.length = kDieLength;
       die.clip.events = {{.time = kDieLength, .component = "Chibi", .operation = "OnDied"}};
       animator.states = {idle, die};

@@ -42,9 +42,13 @@ TEST_F(TextLayoutTest, AlignsEachLineInItsRectAndCentresTheBlock) {
     SCOPED_TRACE(EnumToString(c.align));
     const TextLayout t = LayoutText(fonts(), Runs("Level 12"), {30.0f, c.align, false}, rect);
     ASSERT_EQ(t.glyphs.size(), 7u);  // the space has no glyph
-    if (c.align == TextAlign::Left) EXPECT_FLOAT_EQ(t.bounds.x, 100.0f);
-    if (c.align == TextAlign::Center) EXPECT_NEAR(t.bounds.x + t.bounds.width * 0.5f, 300.0f, 0.01f);
-    if (c.align == TextAlign::Right) EXPECT_NEAR(Right(t), 500.0f, 0.01f);
+    if (c.align == TextAlign::Left) {
+      EXPECT_FLOAT_EQ(t.bounds.x, 100.0f);
+    } else if (c.align == TextAlign::Center) {
+      EXPECT_NEAR(t.bounds.x + t.bounds.width * 0.5f, 300.0f, 0.01f);
+    } else if (c.align == TextAlign::Right) {
+      EXPECT_NEAR(Right(t), 500.0f, 0.01f);
+    }
     EXPECT_NEAR(t.bounds.y + t.bounds.height * 0.5f, 240.0f, 0.01f);
     // Glyphs go left to right on one baseline inside the rect.
     for (size_t i = 1; i < t.glyphs.size(); ++i) {
