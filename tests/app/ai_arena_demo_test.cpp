@@ -29,26 +29,15 @@
 #include "examples/ai/demo_coin_chase.h"
 #include "kit/ai/orv_ai_target_point.h"
 #include "kit/ai/orv_sequential_random_ai_target_controller.h"
+#include "tests/support/driver_allocations.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define AI_ARENA_LSAN 1
-#endif
 
 using namespace engine;
 
 namespace {
 
-// The GL driver keeps allocations of its own for the life of the process; the leak check does not count
-// what it allocates while the screenshot is drawn.
-struct IgnoreDriverAllocations {
-#ifdef AI_ARENA_LSAN
-  IgnoreDriverAllocations() { __lsan_disable(); }
-  ~IgnoreDriverAllocations() { __lsan_enable(); }
-#endif
-};
+using testing_support::IgnoreDriverAllocations;
 
 class AiArenaTest : public ::testing::Test {
  protected:

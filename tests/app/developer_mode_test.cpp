@@ -23,34 +23,23 @@
 #include "engine/core/scene_object.h"
 #include "engine/data/build_list.h"
 #include "engine/data/type_registry.h"
+#include "engine/debug/gizmos.h"
 #include "engine/input/input.h"
 #include "engine/input/script_input.h"
 #include "engine/platform/prefs_store.h"
-#include "engine/debug/gizmos.h"
 #include "kit/debug/orv_last_positions_line_gizmos_drawer.h"
+#include "tests/support/driver_allocations.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"
 
 using namespace engine;
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_LSAN 1
-#endif
 
 using app::DeveloperMode;
 using app::GizmoMode;
 
 namespace {
 
-// The GL driver keeps allocations of its own for the life of the process, which LeakSanitizer
-// would report as ours: allocations made while this guard lives are not counted.
-struct IgnoreDriverAllocations {
-#ifdef PINBALL_LSAN
-  IgnoreDriverAllocations() { __lsan_disable(); }
-  ~IgnoreDriverAllocations() { __lsan_enable(); }
-#endif
-};
+using testing_support::IgnoreDriverAllocations;
 
 // Level7: five bumpers, three duplicator gates and four waiting balls.
 const std::vector<Vec3> kBumpers{{-1.8f, 3.6f, 0}, {1.8f, 3.6f, 0}, {0, 2.4f, 0}, {-2.0f, 0.4f, 0}, {2.0f, 0.4f, 0}};

@@ -29,25 +29,14 @@
 #include "examples/draw_ramp/ball_dropper.h"
 #include "examples/draw_ramp/cup_thrower.h"
 #include "examples/draw_ramp/ramp_drawer.h"
+#include "tests/support/driver_allocations.h"
 #include "tests/support/test_app.h"
 
 using namespace engine;
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_LSAN 1
-#endif
-
 namespace {
 
-// The GL driver keeps allocations of its own for the life of the process, which LeakSanitizer
-// would report as ours: allocations made while this guard lives are not counted.
-struct [[maybe_unused]] IgnoreDriverAllocations {
-#ifdef PINBALL_LSAN
-  IgnoreDriverAllocations() { __lsan_disable(); }
-  ~IgnoreDriverAllocations() { __lsan_enable(); }
-#endif
-};
+using testing_support::IgnoreDriverAllocations;
 
 // Notes every ball that touches the ramp it sits on: where it was first and last seen touching.
 class RampProbe : public Component {

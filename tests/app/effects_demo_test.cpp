@@ -21,24 +21,13 @@
 #include "engine/input/input.h"
 #include "engine/input/script_input.h"
 #include "engine/ui/ui_group.h"
+#include "tests/support/driver_allocations.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define EFFECTS_DEMO_LSAN 1
-#endif
-
 namespace {
 
-// The GL driver keeps allocations of its own for the life of the process; the leak check does not count
-// what it allocates while the screenshot is drawn.
-struct [[maybe_unused]] IgnoreDriverAllocations {
-#ifdef EFFECTS_DEMO_LSAN
-  IgnoreDriverAllocations() { __lsan_disable(); }
-  ~IgnoreDriverAllocations() { __lsan_enable(); }
-#endif
-};
+using testing_support::IgnoreDriverAllocations;
 
 using engine::Vec2;
 using engine::Vec3;

@@ -24,25 +24,14 @@
 #include "engine/render/gl_window.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/joystick.h"
+#include "tests/support/driver_allocations.h"
 #include "tests/support/test_app.h"
 
 using namespace engine;
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_LSAN 1
-#endif
-
 namespace {
 
-// The GL driver keeps allocations of its own for the life of the process, which LeakSanitizer
-// would report as ours: allocations made while this guard lives are not counted.
-struct IgnoreDriverAllocations {
-#ifdef PINBALL_LSAN
-  IgnoreDriverAllocations() { __lsan_disable(); }
-  ~IgnoreDriverAllocations() { __lsan_enable(); }
-#endif
-};
+using testing_support::IgnoreDriverAllocations;
 
 float Heading(const Transform& t) {
   const Vec3 f = t.Forward();

@@ -28,26 +28,15 @@
 #include "engine/render/line_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
+#include "tests/support/driver_allocations.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define SHOWROOM_LSAN 1
-#endif
 
 using namespace engine;
 
 namespace {
 
-// The GL driver keeps allocations of its own for the life of the process; the leak check does not count
-// what it allocates while the screenshot is drawn.
-struct IgnoreDriverAllocations {
-#ifdef SHOWROOM_LSAN
-  IgnoreDriverAllocations() { __lsan_disable(); }
-  ~IgnoreDriverAllocations() { __lsan_enable(); }
-#endif
-};
+using testing_support::IgnoreDriverAllocations;
 
 class ShowroomTest : public ::testing::Test {
  protected:

@@ -9,24 +9,14 @@
 #include "app/options.h"
 #include "app/window_loop.h"
 #include "engine/core/application.h"
+#include "tests/support/driver_allocations.h"
 #include "tests/support/test_app.h"
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_LSAN 1
-#endif
 
 using namespace engine;
 
 namespace {
 
-// The GL driver keeps allocations of its own for the life of the process.
-struct IgnoreDriverAllocations {
-#ifdef PINBALL_LSAN
-  IgnoreDriverAllocations() { __lsan_disable(); }
-  ~IgnoreDriverAllocations() { __lsan_enable(); }
-#endif
-};
+using testing_support::IgnoreDriverAllocations;
 
 SDL_Event QuitEvent() {
   SDL_Event e{};

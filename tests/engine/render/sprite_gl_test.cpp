@@ -12,25 +12,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/driver_allocations.h"
 #include "tests/support/test_app.h"
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_LSAN 1
-#endif
 
 using namespace engine;
 
 namespace {
 
-// The GL driver keeps allocations of its own for the life of the process, which LeakSanitizer
-// would report as ours: allocations made while this guard lives are not counted.
-struct IgnoreDriverAllocations {
-#ifdef PINBALL_LSAN
-  IgnoreDriverAllocations() { __lsan_disable(); }
-  ~IgnoreDriverAllocations() { __lsan_enable(); }
-#endif
-};
+using testing_support::IgnoreDriverAllocations;
 
 // 2 x 2 texels, top row first: red, green / blue, white.
 std::shared_ptr<Sprite> Quadrants() {
