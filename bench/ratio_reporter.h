@@ -3,6 +3,9 @@
 // as a ratio to its baseline in the same run:  ratio Publish/8 : DirectCalls/8 = 1.42
 //
 // Pairs are named in main: RatioReporter r({{"BM_Bus/8", "BM_Direct/8"}}); r.Run(argc, argv);
+//
+// Shared machines are noisy: unless the command line says otherwise, every benchmark runs five
+// times and the ratio is taken between medians.
 
 #include <benchmark/benchmark.h>
 
@@ -20,12 +23,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) {
         times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      } else if (r.aggregate_name == "median") {
+        times_[r.run_name.str()] = r.GetAdjustedRealTime();
+      }
     ConsoleReporter::ReportRuns(runs);
   }
 
   int Run(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitions_given = false;
+    for (int i = 1; i < argc; ++i)
+      if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0) repetitions_given = true;
+    static char kRepetitions[] = "--benchmark_repetitions=5";
+    static char kAggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitions_given) {
+      args.push_back(kRepetitions);
+      args.push_back(kAggregatesOnly);
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(this);
     bool missing = false;
