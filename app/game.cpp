@@ -10,6 +10,7 @@
 
 #include "app/autoplay.h"
 #include "app/developer_mode.h"
+#include "app/first_picture.h"
 #include "app/game_types.h"
 #include "app/trace.h"
 #include "app/window_loop.h"
@@ -201,8 +202,14 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.headless) {
     const double seconds = options.seconds.value_or(options.levels ? 1e9 : kDefaultHeadlessSeconds);
     const OhcLevelLoadStatus& levelLoads = OhcLevelLoadStatus::Of(app);
-    while (app.GetTime().time < seconds - 1e-9 && !app.QuitRequested() && !stopRequested) {
+    // However short the run, it lasts until the start has settled, so that the last frame (a
+    // screenshot) shows the first level and never the empty frame before it.
+    FirstPicture firstPicture(app);
+    bool settled = false;
+    while ((!settled || app.GetTime().time < seconds - 1e-9) && !app.QuitRequested() && !stopRequested) {
       app.Frame(kFrameTime);
+      if (!settled) settled = firstPicture.Ready();
+      if (settled && options.exitAfterFirstFrame) break;
       if (options.levels && outcomes.Outcomes() >= *options.levels) break;
       // Nothing would ever happen again: a headless run ends with the error instead.
       if (firstLoad->failed || levelLoads.NoLevelLoads()) {

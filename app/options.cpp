@@ -60,6 +60,12 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       o.autoplay = true;
     } else if (a == "--gizmos") {
       o.gizmos = true;
+    } else if (a == "--msaa") {
+      const std::string& s = value();
+      if (s != "0" && s != "2" && s != "4") throw UsageError("--msaa expects 0, 2 or 4 samples, got '" + s + "'");
+      o.msaa = s[0] - '0';
+    } else if (a == "--exit-after-first-frame") {
+      o.exitAfterFirstFrame = true;
     } else if (a == "--size") {
       const std::string& s = value();
       const auto x = s.find('x');
@@ -120,6 +126,10 @@ options:
                     (selected: the gizmos of the object under the last tap)
   --size WxH        screen size in pixels (default 540x960)
   --screenshot FILE write a PNG of the last frame
+  --msaa 0|2|4      multisampling (default: 4 on a GPU, 0 on a software renderer such as llvmpipe)
+  --exit-after-first-frame
+                    quit once the first frame (the first level) is on screen; headless, once it
+                    would be: measures the launch
 )";
 }
 

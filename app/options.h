@@ -27,6 +27,11 @@ struct Options {
   bool gizmos = false;  // start in developer mode, drawing every debug drawer's gizmos
   int width = 540;
   int height = 960;
+  // Multisampling of the picture (0, 2 or 4 samples); unset: 4 where a GPU draws, none on a
+  // software renderer (llvmpipe, softpipe, swrast), where it costs a core.
+  std::optional<int> msaa;
+  // End once the first frame is on screen (headless: once a window would show it): launch timing.
+  bool exitAfterFirstFrame = false;
   std::vector<std::string> args;  // the sub-command's own words (prefs get KEY ...)
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/first_picture.h"
 #include "app/game.h"
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
@@ -32,6 +33,7 @@ const std::chrono::steady_clock::time_point kLaunched = std::chrono::steady_cloc
 engine::RendererOptions RendererOptionsFor(const Options& options) {
   engine::RendererOptions r;
   r.fontFolders.push_back(std::filesystem::path(AssetFolder(options)) / "fonts");
+  r.samples = options.msaa;
   return r;
 }
 
@@ -73,20 +75,21 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
   };
   fit();
 
-  // The first level is the first scene loaded after the start scene.
-  bool levelLoaded = false, levelReported = false;
-  engine::Subscription levelWatch = app.Scenes().SceneLoaded().Subscribe([&](const engine::SceneLoadedEvent& e) {
-    if (e.scene && e.scene->BuildIndex() > 0) levelLoaded = true;
-  });
+  // The first picture on screen is the first scene the player plays (the first level): until
+  // the start has settled, frames run but nothing is drawn or shown.
+  FirstPicture firstPicture(app);
+  bool shown = false;
 
   Clock::time_point last = Clock::now();
   bool firstFrame = true;
   int code = 0;
   bool exposed = true;  // the window needs the picture again (shown, uncovered, resized)
-  // The player (or the window manager) closed the window: that is a quit like any other, and
-  // nothing more is drawn into the window or read back from it, not even for --screenshot.
+  // The player (or the window manager) closed the window, or another X client destroyed it:
+  // that is a quit like any other, and nothing more is drawn into the window or read back from
+  // it, not even for --screenshot.
   bool closed = false;
-  while (!app.QuitRequested() && !stop() && !done()) {
+  // --seconds and --levels end the run only once the first picture is on screen.
+  while (!app.QuitRequested() && !stop() && !(shown && done())) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) closed = true;
@@ -98,6 +101,7 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
       }
       windowInput.Handle(e);
     }
+    if (window->Destroyed()) closed = true;
     if (closed) {
       app.RequestQuit();
       break;  // before the frame: no GL call after the close
@@ -106,13 +110,18 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
     const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kMaxFrame);
     last = now;
     app.Frame(firstFrame ? kTargetFrame : dt);
+    firstFrame = false;
+    if (!firstPicture.Ready()) {
+      // The start is quick (a few frames); past those, wait for a slow level file at 60 fps.
+      if (firstPicture.FramesBefore() > 3) SDL_Delay(static_cast<Uint32>(kTargetFrame * 1000.0));
+      continue;
+    }
     bool swapped = false;
     try {
       // A still picture (a screen waiting for a tap) is neither drawn nor shown again.
-      if (renderer->Draw(app, area.width, area.height) || exposed) {
-        int dw = 0, dh = 0;
-        window->DrawableSize(dw, dh);
-        renderer->Present(dw, dh, area.x, area.y);
+      int dw = 0, dh = 0;
+      window->DrawableSize(dw, dh);
+      if (renderer->DrawToWindow(app, dw, dh, area.x, area.y, area.width, area.height, exposed)) {
         window->Swap();
         swapped = true;
         exposed = false;
@@ -122,15 +131,16 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
       code = 1;
       break;
     }
-    const auto sinceLaunch = [&] {
-      return std::chrono::duration<double, std::milli>(Clock::now() - kLaunched).count();
-    };
-    if (firstFrame) out << "pinball: first frame after " << sinceLaunch() << " ms\n";
-    if (levelLoaded && !levelReported) {
-      out << "pinball: first frame of the first level after " << sinceLaunch() << " ms\n";
-      levelReported = true;
+    if (!shown && swapped) {
+      shown = true;
+      out << "pinball: first frame after "
+          << std::chrono::duration<double, std::milli>(Clock::now() - kLaunched).count() << " ms (frame "
+          << app.GetTime().frameCount << ")" << std::endl;
+      if (options.exitAfterFirstFrame) {
+        app.RequestQuit();
+        break;
+      }
     }
-    firstFrame = false;
     if (!swapped || !window->VsyncOn()) {
       // Sleep off the rest of the frame so that an idle screen does not keep a core busy.
       const double spent = std::chrono::duration<double>(Clock::now() - now).count();
@@ -140,17 +150,17 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
   if (closed && !options.screenshot.empty()) out << "pinball: no screenshot: the window was closed\n";
   if (code == 0 && !closed && !options.screenshot.empty()) {
     try {
-      // The whole window, as the player sees it (with the bands beside a fitted screen).
+      // The whole window, as the player sees it (with the bands beside a fitted screen): drawn
+      // again, since the last swap left the back buffer undefined.
       int dw = 0, dh = 0;
       window->DrawableSize(dw, dh);
-      renderer->Present(dw, dh, area.x, area.y);
+      renderer->DrawToWindow(app, dw, dh, area.x, area.y, area.width, area.height, true);
       engine::WritePng(options.screenshot, dw, dh, renderer->ReadPresented(dw, dh));
     } catch (const engine::RenderError& ex) {
       err << "pinball: " << ex.what() << '\n';
       code = 1;
     }
   }
-  levelWatch.Dispose();
   input.RemoveSource(windowInput);
   return code;
 }

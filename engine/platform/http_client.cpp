@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -16,7 +17,53 @@ namespace engine {
 
 namespace {
 
-std::once_flag curlInit;
+// libcurl is opened on the first request, not at start-up: it brings some thirty libraries of
+// its own (TLS, Kerberos, LDAP, ...), and loading them would delay every launch of the game,
+// which makes no request before its first frame (most runs make none at all).
+struct CurlApi {
+  CURL* (*easyInit)() = nullptr;
+  void (*easyCleanup)(CURL*) = nullptr;
+  CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+  CURLcode (*easyPerform)(CURL*) = nullptr;
+  const char* (*easyStrerror)(CURLcode) = nullptr;
+  std::string error;  // why libcurl cannot be used; empty when it can
+};
+
+template <class F>
+bool Resolve(void* library, const char* name, F& into) {
+  into = reinterpret_cast<F>(dlsym(library, name));
+  return into != nullptr;
+}
+
+CurlApi OpenCurl() {
+  CurlApi api;
+  void* library = nullptr;
+  for (const char* name : {"libcurl.so.4", "libcurl.so"})
+    if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+  if (!library) {
+    api.error = std::string("web requests need libcurl, which cannot be loaded: ") + dlerror();
+    return api;
+  }
+  CURLcode (*globalInit)(long) = nullptr;
+  if (!Resolve(library, "curl_global_init", globalInit) || !Resolve(library, "curl_easy_init", api.easyInit) ||
+      !Resolve(library, "curl_easy_cleanup", api.easyCleanup) ||
+      !Resolve(library, "curl_easy_setopt", api.easySetopt) ||
+      !Resolve(library, "curl_easy_getinfo", api.easyGetinfo) ||
+      !Resolve(library, "curl_easy_perform", api.easyPerform) ||
+      !Resolve(library, "curl_easy_strerror", api.easyStrerror)) {
+    api.error = "web requests need libcurl, and the loaded one lacks a function";
+    return api;
+  }
+  if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) api.error = "libcurl could not be started";
+  return api;  // the library stays loaded for the rest of the process
+}
+
+// Opened once, by whichever worker asks first (a function-local static is made under a lock).
+const CurlApi& Curl() {
+  static const CurlApi api = OpenCurl();
+  return api;
+}
 
 struct Transfer {
   HttpRequest* request;
@@ -160,58 +207,62 @@ void HttpClient::Run(HttpRequest& request) {
     result.error = "refused address '" + o.url + "': only http and https addresses are requested";
     return;
   }
-  std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURL* curl = curl_easy_init();
+  const CurlApi& api = Curl();
+  if (!api.error.empty()) {
+    result.error = api.error;
+    return;
+  }
+  CURL* curl = api.easyInit();
   if (!curl) {
     result.error = "could not start a web request";
     return;
   }
   std::string url = o.url;
   if (o.loopbackOnly && !IsLoopbackHost(HostOf(url))) {
-    curl_easy_cleanup(curl);
+    api.easyCleanup(curl);
     result.error = "refused a host that is not this machine (a local-only run)";
     return;
   }
   Transfer transfer{&request, &result.body, o.maxBodyBytes};
   char errorText[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, o.maxRedirects)));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeoutSeconds * 1000.0));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeoutSeconds * 1000.0));
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  api.easySetopt(curl, CURLOPT_URL, url.c_str());
+  api.easySetopt(curl, CURLOPT_HTTPGET, 1L);
+  api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  api.easySetopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, o.maxRedirects)));
+  api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeoutSeconds * 1000.0));
+  api.easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeoutSeconds * 1000.0));
+  api.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+  api.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  api.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  api.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+  api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  api.easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
   if (o.loopbackOnly) {
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenLoopbackSocket);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
+    api.easySetopt(curl, CURLOPT_PROXY, "");
+    api.easySetopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenLoopbackSocket);
+    api.easySetopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
   }
   CURLcode code = CURLE_OK;
   if (!o.loopbackOnly) {
-    code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    code = api.easyPerform(curl);
+    api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   } else {
     // Redirects are followed here, so that a redirect to another machine is refused before its
     // name is even looked up.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     for (int hop = 0;; ++hop) {
       result.body.clear();
-      code = curl_easy_perform(curl);
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+      code = api.easyPerform(curl);
+      api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
       char* next = nullptr;
       if (code != CURLE_OK || result.status < 300 || result.status >= 400 ||
-          curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next)
+          api.easyGetinfo(curl, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next)
         break;
       if (hop >= o.maxRedirects) {
         code = CURLE_TOO_MANY_REDIRECTS;
@@ -228,10 +279,10 @@ void HttpClient::Run(HttpRequest& request) {
         code = CURLE_COULDNT_CONNECT;
         break;
       }
-      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+      api.easySetopt(curl, CURLOPT_URL, url.c_str());
     }
   }
-  curl_easy_cleanup(curl);
+  api.easyCleanup(curl);
 
   if (code == CURLE_OK && result.status >= 400) {
     result.error = "HTTP error " + std::to_string(result.status);
@@ -244,7 +295,7 @@ void HttpClient::Run(HttpRequest& request) {
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
     result.error = "refused a redirect to an address that is not http or https";
   } else if (code != CURLE_OK) {
-    result.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+    result.error = errorText[0] ? std::string(errorText) : std::string(api.easyStrerror(code));
   } else {
     result.ok = true;
   }

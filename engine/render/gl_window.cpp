@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/gl_api.h"
+#include "engine/render/x11_window_watch.h"
 
 namespace engine {
 
@@ -60,6 +61,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options) {
                       std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no video driver") +
                       "): " + why);
   }
+  // From here on a window that another X client destroys is recorded, not fatal.
+  w->watch_ = std::make_unique<X11WindowWatch>(w->window_);
   w->context_ = TryContext(w->window_, true);
   if (!w->context_) {
     w->es_ = false;
@@ -83,7 +86,10 @@ GlWindow::~GlWindow() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  watch_.reset();  // the errors about a destroyed window come until the display is closed
 }
+
+bool GlWindow::Destroyed() const { return watch_ && watch_->Lost(); }
 
 void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 

@@ -11,6 +11,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class X11WindowWatch;
+
 // No window or no GL: the message is one line for the player.
 class RenderError : public std::runtime_error {
  public:
@@ -53,6 +55,9 @@ class GlWindow {
   void DrawableSize(int& width, int& height) const;
   void WindowSize(int& width, int& height) const;
   void Swap();
+  // True once another X client destroyed the window (on SDL's x11 driver): the window is gone,
+  // so nothing is to be drawn or read from it any more; treat it as a close.
+  bool Destroyed() const;
 
  private:
   GlWindow() = default;
@@ -61,6 +66,7 @@ class GlWindow {
   bool es_ = true;
   bool vsync_ = false;
   std::string description_;
+  std::unique_ptr<X11WindowWatch> watch_;  // from the window's making until after SDL's video quit
 };
 
 }  // namespace engine

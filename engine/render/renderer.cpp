@@ -107,6 +107,14 @@ void PushQuad(std::vector<float>& v, const Vec3 corners[4], const Color& c, floa
 
 }  // namespace
 
+bool IsSoftwareRenderer(std::string_view glRenderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "swrast"})
+    if (glRenderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
+int DefaultSamples(std::string_view glRenderer) { return IsSoftwareRenderer(glRenderer) ? 0 : 4; }
+
 Renderer::Renderer(bool es, RendererOptions options) : options_(std::move(options)), es_(es) {
   lit_ = std::make_unique<Shader>(es_, kLitVertex, kLitFragment,
                                   std::initializer_list<const char*>{"aPosition", "aNormal"});
@@ -115,7 +123,14 @@ Renderer::Renderer(bool es, RendererOptions options) : options_(std::move(option
   ui_ = std::make_unique<UiPainter>(es_, Fonts::Load(options_.fontFolders));
   GLint maxSamples = 0;
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(options_.samples, 0, std::max(maxSamples, 0));
+  int wanted = 0;
+  if (options_.samples) {
+    wanted = *options_.samples;
+  } else {
+    const GLubyte* name = gl::GetString(GL_RENDERER);
+    wanted = DefaultSamples(name ? reinterpret_cast<const char*>(name) : "");
+  }
+  samples_ = std::clamp(wanted, 0, std::max(maxSamples, 0));
 
   gl::GenVertexArrays(1, &spriteVao_);
   gl::GenBuffers(1, &spriteVbo_);
@@ -400,14 +415,10 @@ void Renderer::DrawGizmos(const Camera& camera) {
   gl::DepthMask(GL_TRUE);
 }
 
-bool Renderer::Draw(Application& app, int width, int height, bool force) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  if (width != width_ || height != height_) force = true;
-  EnsureTargets(width, height);
-
+bool Renderer::Collect(Application& app, int height, bool force) {
   FreeGoneMeshes();
   Camera* camera = Camera::Main(app);
+  camera_ = camera;
   background_ = camera ? camera->backgroundColor : kDefaultBackground;
   solid_.clear();
   clear_.clear();
@@ -470,13 +481,11 @@ bool Renderer::Draw(Application& app, int width, int height, bool force) {
   }
   if (!force && signature == lastSignature_) return false;
   lastSignature_ = std::move(signature);
+  return true;
+}
 
-  const Target& target = samples_ > 0 ? msaa_ : resolved_;
-  gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-  gl::Viewport(0, 0, width, height);
-  gl::ClearColor(background_.r, background_.g, background_.b, 1.0f);
-  gl::DepthMask(GL_TRUE);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void Renderer::Paint(int width, int height) {
+  Camera* camera = camera_;
   // Our shapes wind counter-clockwise about their outward normals in a right-handed sense;
   // the camera's view (x right, y up, looking along +z) shows them clockwise.
   gl::FrontFace(GL_CW);
@@ -491,6 +500,24 @@ bool Renderer::Draw(Application& app, int width, int height, bool force) {
     gl::Disable(GL_DEPTH_TEST);
   }
   ui_->Draw(uiItems_, width, height);
+}
+
+bool Renderer::Draw(Application& app, int width, int height, bool force) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width != width_ || height != height_ || !imageCurrent_) force = true;
+  EnsureTargets(width, height);
+  if (!Collect(app, height, force)) return false;
+  imageCurrent_ = true;
+  windowCurrent_ = false;
+
+  const Target& target = samples_ > 0 ? msaa_ : resolved_;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  gl::Viewport(0, 0, width, height);
+  gl::ClearColor(background_.r, background_.g, background_.b, 1.0f);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Paint(width, height);
 
   if (samples_ > 0) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
@@ -498,6 +525,33 @@ bool Renderer::Draw(Application& app, int width, int height, bool force) {
     gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+bool Renderer::DrawToWindow(Application& app, int drawableWidth, int drawableHeight, int x, int y, int width,
+                            int height, bool force) {
+  if (samples_ > 0) {
+    // Multisampled: the image is drawn and resolved offscreen, then copied in.
+    if (!Draw(app, width, height, force)) return false;
+    Present(drawableWidth, drawableHeight, x, y);
+    return true;
+  }
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  const int place[6] = {drawableWidth, drawableHeight, x, y, width, height};
+  if (!windowCurrent_ || !std::equal(place, place + 6, windowPlace_)) force = true;
+  if (!Collect(app, height, force)) return false;
+  std::copy(place, place + 6, windowPlace_);
+  windowCurrent_ = true;
+  imageCurrent_ = false;  // the offscreen image no longer holds the last frame
+
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, std::max(drawableWidth, 1), std::max(drawableHeight, 1));
+  gl::ClearColor(background_.r, background_.g, background_.b, 1.0f);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // the bands beside the screen too
+  gl::Viewport(x, y, width, height);
+  Paint(width, height);
   return true;
 }
 

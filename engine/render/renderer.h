@@ -2,22 +2,25 @@
 // Draws one application's frame with OpenGL ES 3 (a context must be current): the main
 // camera's view of the lit 3D scene (MeshRenderer), the particles (ParticleSystem) and lines
 // (LineRenderer), the gizmo layer over them (Gizmos, when the application has one), then the
-// UI on top (UiSystem::BuildDrawList). The image is made in an
-// offscreen framebuffer (multisampled where the driver allows) of the screen's size, so that
-// the same picture can go to a window (Present) and to a PNG (ReadPixels).
+// UI on top (UiSystem::BuildDrawList). Draw makes the image in an offscreen framebuffer
+// (multisampled when asked for and the driver allows) of the screen's size, for a PNG
+// (ReadPixels) or a window (Present); DrawToWindow draws into the window, directly when the
+// picture is not multisampled.
 //
 // The 3D pass uses Camera::ViewProjectionMatrix() unchanged, so a world point lands on exactly
 // the pixel Camera::WorldToScreenPoint gives for it.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/data/color.h"
-#include "engine/math/math.h"
 #include "engine/debug/gizmos.h"
+#include "engine/math/math.h"
 #include "engine/render/gl_api.h"
 #include "engine/ui/ui_system.h"
 
@@ -31,8 +34,17 @@ class Shader;
 class Mesh;
 struct MeshData;
 
+// True for the GL_RENDERER string of a software rasteriser (Mesa's llvmpipe, softpipe, swrast),
+// where every sample is drawn by the CPU.
+bool IsSoftwareRenderer(std::string_view glRenderer);
+// The multisampling a renderer takes when none is asked for: 4 where a GPU draws, 0 on a
+// software rasteriser.
+int DefaultSamples(std::string_view glRenderer);
+
 struct RendererOptions {
-  int samples = 4;  // multisampling; fewer if the driver offers fewer, 0 for none
+  // Multisampling (0 for none); fewer if the driver offers fewer. Unset: DefaultSamples of the
+  // context's renderer.
+  std::optional<int> samples;
   // Folders searched for the fonts before the system's (the game passes <assets>/fonts).
   std::vector<std::filesystem::path> fontFolders;
 };
@@ -54,9 +66,19 @@ class Renderer {
   // Copies the last image into the default framebuffer (the window) at (x, y), clearing the
   // rest of a drawable of drawableWidth x drawableHeight with the image's background.
   void Present(int drawableWidth, int drawableHeight, int x, int y);
+  // Draws the frame into the default framebuffer (the window's back buffer): the screen of
+  // width x height at (x, y) of a drawable of drawableWidth x drawableHeight, the rest cleared
+  // with the background. Without multisampling it draws there directly, with no copy (on a
+  // software renderer a full-screen copy costs as much as a frame and its own shader build);
+  // with it, through the image and Present. A frame that would look exactly like the last one
+  // is skipped (false) unless forced: force it when the window lost its picture (exposed) or
+  // after a swap that is to be followed by a read of the window.
+  bool DrawToWindow(Application& app, int drawableWidth, int drawableHeight, int x, int y, int width, int height,
+                    bool force = false);
   // The last image as RGBA, the bottom row first; width and height are set.
   std::vector<unsigned char> ReadPixels(int& width, int& height);
-  // What Present put into the default framebuffer (the window's back buffer, before the swap).
+  // What Present or DrawToWindow put into the default framebuffer (the window's back buffer,
+  // before the swap).
   std::vector<unsigned char> ReadPresented(int drawableWidth, int drawableHeight);
   int Samples() const { return samples_; }
   // GPU copies of meshes held now: one per primitive shape in use and one per CPU mesh (a CPU
@@ -71,6 +93,10 @@ class Renderer {
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
   };
+  // Gathers what the frame shows; false when it would look exactly like the last one (unless forced).
+  bool Collect(Application& app, int height, bool force);
+  // Draws what Collect gathered into the bound framebuffer, in the viewport already set.
+  void Paint(int width, int height);
   void EnsureTargets(int width, int height);
   void FreeTargets();
   const GpuMesh& MeshFor(const MeshRenderer& renderer);
@@ -112,6 +138,10 @@ class Renderer {
   std::vector<float> gizmoVertices_;
   std::vector<GizmoSphere> gizmoSpheres_;
   std::string lastSignature_;
+  Camera* camera_ = nullptr;  // of the frame being drawn (Collect to Paint)
+  // Which of the offscreen image and the window holds the last frame drawn; the window's place.
+  bool imageCurrent_ = false, windowCurrent_ = false;
+  int windowPlace_[6] = {};
   std::unique_ptr<UiPainter> ui_;
 };
 

@@ -76,14 +76,19 @@ UiPainter::UiPainter(bool es, Fonts fonts) : es_(es), fonts_(std::move(fonts)) {
     offset += static_cast<size_t>(sizes[i]) * sizeof(float);
   }
   gl::BindVertexArray(0);
-  // Rectangles sample nothing, but a texture must be bound: one white texel.
+  // Rectangles sample nothing, but a texture must be bound: one white texel. It is sampled like
+  // the glyph atlases (same format, filters and wrapping), so that a software GL compiles one
+  // shader for rectangles and text instead of one for each (a texel alone reads the same
+  // whatever the filter).
   const unsigned char white = 255;
   gl::GenTextures(1, &white_);
   gl::BindTexture(GL_TEXTURE_2D, white_);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 UiPainter::~UiPainter() {
