@@ -85,11 +85,14 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options) {
 GlWindow::~GlWindow() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
+  // The answers about a window that another client destroyed are taken in here, while our
+  // error handler is in place (SDL's video quit puts Xlib's default one back).
+  if (watch_) watch_->Sync();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  watch_.reset();  // the errors about a destroyed window come until the display is closed
+  watch_.reset();
 }
 
-bool GlWindow::Destroyed() const { return watch_ && watch_->Lost(); }
+bool GlWindow::Destroyed() { return watch_ && watch_->Probe(); }
 
 void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 

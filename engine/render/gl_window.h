@@ -56,8 +56,9 @@ class GlWindow {
   void WindowSize(int& width, int& height) const;
   void Swap();
   // True once another X client destroyed the window (on SDL's x11 driver): the window is gone,
-  // so nothing is to be drawn or read from it any more; treat it as a close.
-  bool Destroyed() const;
+  // so nothing is to be drawn or read from it any more; treat it as a close. Ask it once a
+  // frame: now and then it asks the X server whether the window is still there.
+  bool Destroyed();
 
  private:
   GlWindow() = default;

@@ -58,11 +58,27 @@ X11WindowWatch::X11WindowWatch(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   state_ = std::make_shared<State>();
+  state_->display = info.info.x11.display;
   state_->window = info.info.x11.window;
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);
   if (r.watched.empty()) r.previous = XSetErrorHandler(OnXError);
   r.watched.push_back(state_);
+}
+
+bool X11WindowWatch::Probe() {
+  if (!state_ || state_->lost.load()) return Lost();
+  const uint64_t now = SDL_GetTicks64();
+  if (now - state_->lastProbe >= static_cast<uint64_t>(kProbeSeconds * 1000.0)) {
+    state_->lastProbe = now;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(static_cast<Display*>(state_->display), state_->window, &attributes);  // waits for the answer
+  }
+  return Lost();
+}
+
+void X11WindowWatch::Sync() {
+  if (state_ && state_->display) XSync(static_cast<Display*>(state_->display), False);
 }
 
 X11WindowWatch::~X11WindowWatch() {
@@ -81,6 +97,8 @@ X11WindowWatch::~X11WindowWatch() {
 
 X11WindowWatch::X11WindowWatch(SDL_Window*) {}
 X11WindowWatch::~X11WindowWatch() = default;
+bool X11WindowWatch::Probe() { return false; }
+void X11WindowWatch::Sync() {}
 
 #endif
 
