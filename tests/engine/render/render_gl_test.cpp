@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -257,6 +258,56 @@ TEST_F(RenderGlTest, AStillFrameIsNotDrawnAgain) {
   ball.GetTransform().SetPosition({0.01f, 0, 0});
   EXPECT_TRUE(renderer_->Draw(app, kWidth, kHeight));
   EXPECT_TRUE(renderer_->Draw(app, kWidth / 2, kHeight));  // a new size is a new picture
+}
+
+// The window's picture drawn straight into it is the one the image gives when copied in, bands
+// beside the screen included; and a still frame is not drawn into it again.
+TEST_F(RenderGlTest, DrawingIntoTheWindowGivesThePictureOfTheImageCopiedIn) {
+  Ball({-1, 2, 0}, Color(1, 0, 0, 1));
+  Ball({0.2f, 2, -0.5f}, Color(0, 1, 0, 0.5f));  // see-through, over the first
+  SceneObject& lit = scene.CreateObject("Lit");
+  auto& sphere = lit.AddComponent<MeshRenderer>();
+  sphere.shape = MeshShape::Sphere;
+  sphere.radius = 1.5f;
+  sphere.color = Color(0.8f, 0.7f, 0.2f, 1);
+  SceneObject& root = scene.CreateObject("Canvas");
+  root.AddComponent<Canvas>();
+  SceneObject& caption = scene.CreateObject("Caption");
+  caption.GetTransform().SetParent(&root.GetTransform(), false);
+  caption.AddComponent<RectTransform>().sizeDelta = {540, 120};
+  auto& label = caption.AddComponent<TextLabel>();
+  label.text = "<b>Level</b> 3";
+  label.fontSize = 80;
+  caption.AddComponent<Image>().color = Color(1, 1, 1, 0.3f);
+
+  int dw = 0, dh = 0;
+  window_->DrawableSize(dw, dh);
+  const int x = 12, y = 20, w = dw - 24, h = dh - 40;  // a screen with bands around it
+  ASSERT_GT(w, 0);
+  ASSERT_GT(h, 0);
+  Input::Of(app).SetScreenSize(w, h);
+  ASSERT_TRUE(renderer_->Draw(app, w, h, true));
+  renderer_->Present(dw, dh, x, y);
+  const std::vector<unsigned char> copied = renderer_->ReadPresented(dw, dh);
+  ASSERT_TRUE(renderer_->DrawToWindow(app, dw, dh, x, y, w, h));  // the window did not hold this frame
+  const std::vector<unsigned char> direct = renderer_->ReadPresented(dw, dh);
+  ASSERT_EQ(copied.size(), direct.size());
+  // Colours worked out at other pixel positions may round a step apart (a software GL
+  // interpolates from the framebuffer's origin), never more.
+  int largest = 0;
+  size_t differing = 0;
+  for (size_t i = 0; i < copied.size(); ++i) {
+    largest = std::max(largest, std::abs(int(copied[i]) - int(direct[i])));
+    differing += copied[i] != direct[i] ? 1 : 0;
+  }
+  EXPECT_LE(largest, 1);
+  EXPECT_LT(differing, copied.size() / 1000);
+
+  EXPECT_FALSE(renderer_->DrawToWindow(app, dw, dh, x, y, w, h)) << "a still frame";
+  EXPECT_TRUE(renderer_->DrawToWindow(app, dw, dh, x + 1, y, w, h)) << "the same frame at a new place";
+  EXPECT_TRUE(renderer_->DrawToWindow(app, dw, dh, x + 1, y, w, h, true)) << "forced (an exposed window)";
+  EXPECT_TRUE(renderer_->Draw(app, w, h)) << "the image did not hold the last frame";
+  EXPECT_TRUE(renderer_->DrawToWindow(app, dw, dh, x + 1, y, w, h)) << "nor, after that, the window";
 }
 
 TEST_F(RenderGlTest, ACpuMeshIsDrawnOnceForAllItsRenderersRedrawnWhenItChangesAndFreedWhenItGoes) {
