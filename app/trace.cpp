@@ -1,6 +1,7 @@
 #include "app/trace.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace app {

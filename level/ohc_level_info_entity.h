@@ -1,8 +1,6 @@
 #pragma once
 // The player's progress record, stored as {"CurrentLevelIndex":3,"FakeLevelIndex":12}.
 
-#include "engine/data/record.h"
-
 class OhcLevelInfoEntity {
  public:
   // The level to play: a level scene number when loading, a position in the list of level
@@ -11,7 +9,9 @@ class OhcLevelInfoEntity {
   // Levels advanced over the whole play history; never wraps. The player sees it plus 1.
   int FakeLevelIndex = 0;
 
-  static void Reflect(engine::RecordBuilder<OhcLevelInfoEntity>& r) {
+  // r is an engine::RecordBuilder (engine/data/record.h).
+  template <class B>
+  static void Reflect(B& r) {
     r.Field("CurrentLevelIndex", &OhcLevelInfoEntity::CurrentLevelIndex)
         .Field("FakeLevelIndex", &OhcLevelInfoEntity::FakeLevelIndex);
   }

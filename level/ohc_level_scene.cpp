@@ -1,5 +1,7 @@
 #include "level/ohc_level_scene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/application.h"
 
 void OhcLevelScene::Load(engine::LoadSceneMode mode) const {
@@ -8,4 +10,8 @@ void OhcLevelScene::Load(engine::LoadSceneMode mode) const {
 
 std::shared_ptr<engine::SceneLoadOperation> OhcLevelScene::LoadAsync(engine::LoadSceneMode mode) const {
   return engine::Application::Current().Scenes().LoadSceneAsync(BuildIndex, mode);
+}
+
+nlohmann::ordered_json OhcLevelScene::ToTrace() const {
+  return {{"Name", Name}, {"BuildIndex", BuildIndex}, {"LevelIndex", LevelIndex}, {"IsTutorial", IsTutorial}};
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -39,8 +39,6 @@ class OhcLevelScene {
     return LoadAsync(parameters.loadSceneMode);
   }
 
-  nlohmann::ordered_json ToTrace() const {
-    return {{"Name", Name}, {"BuildIndex", BuildIndex}, {"LevelIndex", LevelIndex}, {"IsTutorial", IsTutorial}};
-  }
+  nlohmann::ordered_json ToTrace() const;
   friend bool operator==(const OhcLevelScene&, const OhcLevelScene&) = default;
 };

@@ -14,7 +14,7 @@
 #include "character/control/ohc_log_once.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
-#include "engine/data/references.h"
+#include "engine/data/asset_refs.h"
 
 class OhcCharacterAnimationController : public engine::Component, public IOhcCharacterAnimationController {
  public:

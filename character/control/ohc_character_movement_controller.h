@@ -18,7 +18,7 @@
 #include "character/control/ohc_log_once.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/data/references.h"
+#include "engine/data/asset_refs.h"
 
 class OhcCharacterMovementController : public engine::Component, public IOhcCharacterMovementController {
  public:

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/math/math.h"
 
@@ -32,7 +32,7 @@ class OrvTimeIsUpEvent : public OrvBaseEvent {
 class OrvScenarioEvent : public OrvBaseEvent {
  public:
   int NextScene = 0;
-  void WriteTraceFields(nlohmann::ordered_json& out) const override { out["NextScene"] = NextScene; }
+  void WriteTraceFields(nlohmann::ordered_json& out) const override;
 
  protected:
   OrvScenarioEvent() = default;  // abstract: only its two kinds are published
@@ -47,8 +47,5 @@ class OrvScenarioSucceededEvent : public OrvScenarioEvent {
  public:
   static constexpr std::string_view kEventName = "OrvScenarioSucceededEvent";
   std::optional<engine::Vec3> Position;
-  void WriteTraceFields(nlohmann::ordered_json& out) const override {
-    OrvScenarioEvent::WriteTraceFields(out);
-    if (Position) out["Position"] = {Position->x, Position->y, Position->z};
-  }
+  void WriteTraceFields(nlohmann::ordered_json& out) const override;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/application.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 #include "engine/core/component_type.h"
@@ -266,10 +267,11 @@ void Application::Destroy(Component& component) {
 
 void Application::FlushDestroyed() {
   while (!destroyQueue_.empty()) {
-    auto batch = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    std::vector<Ref<Object>> batch;
+    batch.swap(destroyQueue_);
     for (auto& ref : batch) {
       Object* o = ref.Get();
+      ref.Reset();  // lets go of the life token while it is at hand
       if (!o) continue;
       if (auto* obj = dynamic_cast<SceneObject*>(o)) {
         DestroyNow(*obj);
@@ -277,7 +279,11 @@ void Application::FlushDestroyed() {
         DestroyComponentNow(*c);
       }
     }
+    // The next frame's requests reuse the room (a scene emptied at once asks for a lot of it).
+    batch.clear();
+    if (destroyQueue_.empty()) destroyQueue_.swap(batch);
   }
+  for (const auto& scene : scenes_->AllScenes()) scene->Compact();
 }
 
 void Application::DestroyComponentNow(Component& c) {
@@ -297,13 +303,19 @@ void Application::DestroyComponentNow(Component& c) {
 }
 
 void Application::DestroyNow(SceneObject& object) {
-  std::vector<SceneObject*> tree;
-  std::vector<Transform*> stack{&object.transform_};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    tree.push_back(&t->Owner());
-    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+  // The tree, parents before children (an object without children needs no list).
+  std::vector<SceneObject*> treeList;
+  SceneObject* single = &object;
+  std::span<SceneObject*> tree(&single, 1);
+  if (!object.transform_.children_.empty()) {
+    std::vector<Transform*> stack{&object.transform_};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      treeList.push_back(&t->Owner());
+      for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+    }
+    tree = treeList;
   }
   for (SceneObject* o : tree) o->destroyRequested_ = true;
   for (SceneObject* o : tree) {
@@ -324,11 +336,12 @@ void Application::DestroyNow(SceneObject& object) {
     o->EndLife();
   }
   object.transform_.SetParent(nullptr, false);
-  // Free children first; the scene owns every object of the tree.
+  // Free children first; the scene owns every object of the tree. The scene closes the gaps
+  // they leave in one sweep (before anyone reads its list, at the latest at the end of the flush).
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     SceneObject* o = *it;
     if (Scene* scene = o->scene_) {
-      auto owned = scene->Release(*o);
+      auto owned = scene->TakeForDestruction(*o);
       owned.reset();
     }
   }

@@ -18,6 +18,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   auto obj = std::make_unique<SceneObject>(*app_, std::move(name));
   SceneObject& ref = *obj;
   ref.scene_ = this;
+  ref.slot_ = objects_.size();
   objects_.push_back(std::move(obj));
   if (parent) {
     ref.transform_.parent_ = parent;
@@ -29,6 +30,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 std::vector<SceneObject*> Scene::RootObjects() const {
+  Compact();
   std::vector<SceneObject*> roots;
   for (const auto& o : objects_)
     if (!o->GetTransform().Parent()) roots.push_back(o.get());
@@ -36,6 +38,7 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 }
 
 SceneObject* Scene::FindObject(std::string_view name) const {
+  Compact();
   for (const auto& o : objects_)
     if (o->Name() == name) return o.get();
   return nullptr;
@@ -43,16 +46,40 @@ SceneObject* Scene::FindObject(std::string_view name) const {
 
 void Scene::Adopt(std::unique_ptr<SceneObject> object) {
   object->scene_ = this;
+  object->slot_ = objects_.size();
   objects_.push_back(std::move(object));
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
+  Compact();
   auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &object; });
   if (it == objects_.end()) return nullptr;
   auto owned = std::move(*it);
-  objects_.erase(it);
+  it = objects_.erase(it);
+  for (; it != objects_.end(); ++it) (*it)->slot_ = static_cast<size_t>(it - objects_.begin());
   owned->scene_ = nullptr;
   return owned;
+}
+
+std::unique_ptr<SceneObject> Scene::TakeForDestruction(SceneObject& object) {
+  if (object.slot_ >= objects_.size() || objects_[object.slot_].get() != &object) return Release(object);
+  auto owned = std::move(objects_[object.slot_]);
+  ++holes_;
+  owned->scene_ = nullptr;
+  return owned;
+}
+
+void Scene::Compact() const {
+  if (holes_ == 0) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]) continue;
+    objects_[i]->slot_ = kept;
+    if (i != kept) objects_[kept] = std::move(objects_[i]);
+    ++kept;
+  }
+  objects_.resize(kept);
+  holes_ = 0;
 }
 
 }  // namespace engine

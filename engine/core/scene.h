@@ -32,7 +32,10 @@ class Scene {
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
 
   // Every object, in scene-file order then creation order (parents before children).
-  const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+  const std::vector<std::unique_ptr<SceneObject>>& Objects() const {
+    if (holes_ != 0) Compact();
+    return objects_;
+  }
   std::vector<SceneObject*> RootObjects() const;
   SceneObject* FindObject(std::string_view name) const;
 
@@ -44,13 +47,20 @@ class Scene {
   // Takes an object tree made elsewhere (a copy of a template, or a persistent object).
   void Adopt(std::unique_ptr<SceneObject> object);
   std::unique_ptr<SceneObject> Release(SceneObject& object);
+  // Takes out an object whose destruction is being carried out, in constant time: its slot
+  // stays empty until the next Compact, which closes every gap in one sweep. Any reading of
+  // the object list compacts first, so no reader sees a gap.
+  std::unique_ptr<SceneObject> TakeForDestruction(SceneObject& object);
+  void Compact() const;
 
   Application* app_;
   std::string name_;
   std::string path_;
   int buildIndex_;
   bool loaded_ = false;  // running: new objects are live
-  std::vector<std::unique_ptr<SceneObject>> objects_;
+  // Slots emptied by TakeForDestruction are null until compacted; each object knows its slot.
+  mutable std::vector<std::unique_ptr<SceneObject>> objects_;
+  mutable size_t holes_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/core/scene_object.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/application.h"
 #include "engine/core/component_type.h"
 #include "engine/core/layer_mask.h"
@@ -17,7 +20,12 @@ void SceneObject::SetLayer(int layer) {
 
 SceneObject::~SceneObject() {
   // Children are owned by the scene, not by their parent; only the links go here.
-  if (transform_.parent_) std::erase(transform_.parent_->children_, &transform_);
+  // A tree is freed children first, last child first: look from the back.
+  if (transform_.parent_) {
+    auto& siblings = transform_.parent_->children_;
+    auto it = std::find(siblings.rbegin(), siblings.rend(), &transform_);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
+  }
   for (Transform* child : transform_.children_) child->parent_ = nullptr;
 }
 

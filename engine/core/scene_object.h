@@ -120,6 +120,7 @@ class SceneObject final : public Object {
 
   Application* app_;
   Scene* scene_ = nullptr;
+  size_t slot_ = 0;  // index in the scene's object list
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

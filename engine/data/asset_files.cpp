@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <span>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/texture2d.h"
@@ -59,13 +58,17 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::str
     error = "cannot be opened";
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
+  // Straight into the text, in pieces, so that a file that changes while it is read is still
+  // read to its end.
+  std::string read;
+  if (const auto size = std::filesystem::file_size(file, ec); !ec) read.reserve(static_cast<size_t>(size));
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) read.append(chunk, static_cast<size_t>(in.gcount()));
   if (in.bad()) {
     error = "cannot be read";
     return false;
   }
-  text = std::move(buffer).str();
+  text = std::move(read);
   return true;
 }
 
@@ -215,7 +218,14 @@ std::string EscapeBadBytes(const std::string& text) {
 
 bool ParseJson(const std::string& text, Json& out, std::string& error, std::string* jsonPath) {
   if (jsonPath) jsonPath->clear();
-  Json parsed;
+  // Most files are sound: read them at full speed, and read a broken one again, keeping track
+  // of where reading stops.
+  Json parsed = Json::parse(text, nullptr, false);
+  if (!parsed.is_discarded()) {
+    out = std::move(parsed);
+    return true;
+  }
+  parsed = Json();
   LocatingReader reader(parsed);
   const bool ok = Json::sax_parse(text, &reader, Json::input_format_t::json, true);
   if (ok && !reader.Failed()) {

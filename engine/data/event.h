@@ -15,16 +15,25 @@
 
 #include <any>
 #include <functional>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/component.h"
-#include "engine/data/type_builder.h"
+#include "engine/core/component_type.h"
+#include "engine/core/object.h"
 
 namespace engine {
+
+using Json = nlohmann::ordered_json;
+class ReadContext;
+struct OperationInfo;
+template <class T>
+struct SettingCodec;
 
 struct EventHandler {
   Ref<Component> component;                  // the target object's component
@@ -103,32 +112,5 @@ class Event {
 };
 
 using EventHandlers = Event<>;
-
-// Copies take the wired handlers (pointing into a copied tree where they did in the
-// original), not the listeners added by code.
-template <class... Args>
-struct SettingCodec<Event<Args...>> {
-  static void Read(const Json& j, Event<Args...>& out, ReadContext& ctx) {
-    if (j.is_null()) {
-      out.handlers_.clear();
-      return;
-    }
-    if (!j.is_array())
-      return ctx.Expected(
-          "a list of handlers [{\"target\": \"<id>\", \"component\": \"<Type>\", \"operation\": \"<Name>\"}]", j);
-    std::vector<EventHandler> handlers;
-    for (size_t i = 0; i < j.size(); ++i) {
-      auto at = ctx.Enter(i);
-      EventHandler h;
-      if (detail::ReadEventHandler(j[i], ctx, Event<Args...>::PassedType(), &h) && ctx.Building())
-        handlers.push_back(std::move(h));
-    }
-    out.handlers_ = std::move(handlers);
-  }
-  static void Copy(const Event<Args...>& from, Event<Args...>& to, const ObjectRemap& remap) {
-    to.handlers_ = detail::RemapHandlers(from.handlers_, remap);
-    to.listeners_.clear();
-  }
-};
 
 }  // namespace engine

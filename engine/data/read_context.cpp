@@ -19,6 +19,10 @@ namespace engine {
 namespace {
 
 void AppendEscaped(std::string& path, std::string_view key) {
+  if (key.find_first_of("~/") == std::string_view::npos) {
+    path += key;
+    return;
+  }
   for (char c : key) {
     if (c == '~') {
       path += "~0";

@@ -14,6 +14,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
+#include "engine/data/asset_refs.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/setting_codec.h"
 
@@ -81,23 +82,6 @@ struct SettingCodec<Ref<C>> {
   static void Copy(const Ref<C>& from, Ref<C>& to, const ObjectRemap& remap) { to = detail::Remapped(from, remap); }
 };
 
-// A template named by its file: the loaded template object (never live) to copy with
-// Application::Instantiate.
-class TemplateRef {
- public:
-  TemplateRef() = default;
-  TemplateRef(std::string path, const SceneObject& root) : path_(std::move(path)), root_(&root) {}
-
-  const std::string& Path() const { return path_; }
-  const SceneObject* Get() const { return root_.Get(); }
-  const SceneObject& operator*() const { return *root_.Get(); }
-  explicit operator bool() const { return Get() != nullptr; }
-
- private:
-  std::string path_;
-  Ref<const SceneObject> root_;
-};
-
 template <>
 struct SettingCodec<TemplateRef> : PlainCopy<TemplateRef> {
   static void Read(const Json& j, TemplateRef& out, ReadContext& ctx) {
@@ -112,26 +96,6 @@ struct SettingCodec<TemplateRef> : PlainCopy<TemplateRef> {
     const SceneObject* root = ctx.Scope() ? ctx.Scope()->UseTemplate(path, ctx) : nullptr;
     if (ctx.Building() && root) out = TemplateRef(path, *root);
   }
-};
-
-// A data asset of class T (or a class derived from it) named by its file.
-template <class T>
-class AssetRef {
- public:
-  AssetRef() = default;
-  explicit AssetRef(T* asset) : asset_(asset) {}
-
-  T* Get() const {
-    static_assert(std::is_base_of_v<DataAsset, T>, "AssetRef names a data asset class");
-    return asset_.Get();
-  }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
-  explicit operator bool() const { return Get() != nullptr; }
-  std::string Path() const { return Get() ? Get()->AssetPath() : std::string(); }
-
- private:
-  Ref<T> asset_;
 };
 
 template <class T>

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/data/event_codec.h"
 #include "engine/data/references.h"
 #include "engine/data/setting_codec.h"
 

@@ -13,8 +13,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/mesh.h"
+#include "engine/data/data_asset.h"
 #include "engine/data/enum.h"
-#include "engine/data/type_builder.h"
 #include "engine/math/math.h"
 #include "engine/physics/physics_material.h"
 
@@ -80,7 +80,8 @@ class Collider : public Component {
   // Takes part in the physics world now (joined at a physics step and not left since).
   bool InWorld() const;
 
-  static void Reflect(TypeBuilder<Collider>& t) {
+  template <class B>
+  static void Reflect(B& t) {
     t.Field("isTrigger", &Collider::isTrigger_)
         .Field("material", &Collider::material_)
         .Field("center", &Collider::center_);
@@ -142,8 +143,9 @@ class SphereCollider final : public Collider {
   // The radius in the world: scaled by the largest component of the object's world scale.
   float WorldRadius() const;
 
-  static void Reflect(TypeBuilder<SphereCollider>& t) {
-    t.Base<Collider>().Field("radius", &SphereCollider::radius_);
+  template <class B>
+  static void Reflect(B& t) {
+    t.template Base<Collider>().Field("radius", &SphereCollider::radius_);
   }
 
  protected:
@@ -159,7 +161,10 @@ class BoxCollider final : public Collider {
   const Vec3& Size() const { return size_; }
   void SetSize(const Vec3& size);
 
-  static void Reflect(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size_); }
+  template <class B>
+  static void Reflect(B& t) {
+    t.template Base<Collider>().Field("size", &BoxCollider::size_);
+  }
 
  protected:
   void Describe(ShapeDesc& desc) const override;
@@ -179,8 +184,9 @@ class CapsuleCollider final : public Collider {
   CapsuleDirection Direction() const { return direction_; }
   void SetDirection(CapsuleDirection direction);
 
-  static void Reflect(TypeBuilder<CapsuleCollider>& t) {
-    t.Base<Collider>()
+  template <class B>
+  static void Reflect(B& t) {
+    t.template Base<Collider>()
         .Field("radius", &CapsuleCollider::radius_)
         .Field("height", &CapsuleCollider::height_)
         .Field("direction", &CapsuleCollider::direction_);
@@ -211,8 +217,9 @@ class MeshCollider final : public Collider {
   // another SetMesh).
   void SetMesh(const Mesh& mesh) { SetMesh(mesh.Vertices(), mesh.Triangles()); }
 
-  static void Reflect(TypeBuilder<MeshCollider>& t) {
-    t.Base<Collider>().Field("vertices", &MeshCollider::vertices_).Field("indices", &MeshCollider::indices_);
+  template <class B>
+  static void Reflect(B& t) {
+    t.template Base<Collider>().Field("vertices", &MeshCollider::vertices_).Field("indices", &MeshCollider::indices_);
   }
 
  protected:

@@ -3,8 +3,8 @@
 // combine them. A plain value kept by each collider (scene files write it inline:
 // "material": {"friction": 0.2, "bounciness": 0.8, "bounceCombine": "Maximum"}).
 
+#include "engine/data/data_asset.h"
 #include "engine/data/enum.h"
-#include "engine/data/type_builder.h"
 
 namespace engine {
 // How the values of two touching surfaces combine. When the two surfaces ask for different
@@ -26,7 +26,8 @@ struct PhysicsMaterial {
   // The value two surfaces use together.
   static float Combine(float a, PhysicsMaterialCombine ruleA, float b, PhysicsMaterialCombine ruleB);
 
-  static void Reflect(TypeBuilder<PhysicsMaterial>& t) {
+  template <class B>
+  static void Reflect(B& t) {
     t.Field("friction", &PhysicsMaterial::friction)
         .Field("bounciness", &PhysicsMaterial::bounciness)
         .Field("frictionCombine", &PhysicsMaterial::frictionCombine)

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/data/data_asset.h"
 #include "engine/data/enum.h"
-#include "engine/data/type_builder.h"
 #include "engine/math/math.h"
 
 class btRigidBody;
@@ -131,7 +131,8 @@ class Rigidbody final : public Component {
   // Takes part in the physics world now (joined at a physics step and not left since).
   bool InWorld() const { return joined_; }
 
-  static void Reflect(TypeBuilder<Rigidbody>& t) {
+  template <class B>
+  static void Reflect(B& t) {
     t.Field("mass", &Rigidbody::mass_)
         .Field("drag", &Rigidbody::drag_)
         .Field("angularDrag", &Rigidbody::angularDrag_)

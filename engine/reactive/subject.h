@@ -39,6 +39,10 @@ class Subject {
   Subject() : core_(std::make_shared<Core>()) {}
   Subject(const Subject&) = delete;
   Subject& operator=(const Subject&) = delete;
+  // A subject destroyed by one of its own handlers lives on until the delivery is over.
+  ~Subject() {
+    if (core_->depth > 0) core_->self = std::move(core_);
+  }
 
   [[nodiscard]] Subscription Subscribe(Handler handler, CompletedHandler onCompleted = {}) {
     return Core::Subscribe(core_, std::move(handler), std::move(onCompleted));
@@ -47,7 +51,6 @@ class Subject {
   void OnNext(const T& value) {
     Core& core = *core_;
     if (core.completed) return;
-    auto keepAlive = core_;  // a handler may destroy the subject's owner
     const Delivering delivering(core);  // a handler that throws still ends the delivery
     const size_t n = core.entries.size();
     for (size_t i = 0; i < n && !core.completed; ++i) {
@@ -59,7 +62,6 @@ class Subject {
   void OnCompleted() {
     Core& core = *core_;
     if (core.completed) return;
-    auto keepAlive = core_;
     core.completed = true;
     const Delivering delivering(core);
     const size_t n = core.entries.size();
@@ -102,6 +104,9 @@ class Subject {
     int depth = 0;
     bool dirty = false;
     bool completed = false;
+    // Set when the subject goes while a delivery is under way: the core then keeps itself until
+    // the outermost delivery is over (a handler may destroy the subject's owner).
+    std::shared_ptr<Core> self;
 
     static Subscription Subscribe(const std::shared_ptr<Core>& core, Handler handler, CompletedHandler onCompleted) {
       if (core->completed) {
@@ -136,7 +141,11 @@ class Subject {
   struct Delivering {
     explicit Delivering(Core& c) : core(c) { ++core.depth; }
     ~Delivering() {
-      if (--core.depth == 0 && core.dirty) core.Compact();
+      if (--core.depth != 0) return;
+      if (core.dirty) core.Compact();
+      if (core.self) {
+        const auto last = std::move(core.self);  // frees the core of a subject that went meanwhile
+      }
     }
     Delivering(const Delivering&) = delete;
     Delivering& operator=(const Delivering&) = delete;

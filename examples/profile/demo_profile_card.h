@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/data/references.h"
+#include "engine/data/asset_refs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "kit/web/orv_local_random_user_controller.h"

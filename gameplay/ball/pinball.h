@@ -4,7 +4,7 @@
 // duplicated, cut or destroyed. It announces copies of itself and its destruction on the bus.
 
 #include "engine/core/component.h"
-#include "engine/data/references.h"
+#include "engine/data/asset_refs.h"
 #include "engine/math/math.h"
 #include "engine/physics/physics_material.h"
 #include "engine/reactive/subscription.h"

@@ -3,8 +3,8 @@
 // flies off, and after idleDuration seconds either removes itself (Dead) or stays (Zombie).
 
 #include "engine/core/component.h"
+#include "engine/data/asset_refs.h"
 #include "engine/data/enum.h"
-#include "engine/data/references.h"
 #include "engine/math/math.h"
 
 namespace engine {

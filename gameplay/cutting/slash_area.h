@@ -5,7 +5,7 @@
 // IsActive it was given. `blade`, when set, is shown exactly while the area is armed.
 
 #include "engine/core/component.h"
-#include "engine/data/references.h"
+#include "engine/data/asset_refs.h"
 #include "engine/reactive/subscription.h"
 
 class Flipper;

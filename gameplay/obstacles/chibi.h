@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
-#include "engine/data/references.h"
+#include "engine/data/asset_refs.h"
 #include "engine/reactive/subscription.h"
 #include "engine/render/particle_system.h"
 

@@ -3,7 +3,7 @@
 // stone is gone.
 
 #include "engine/core/component.h"
-#include "engine/data/references.h"
+#include "engine/data/asset_refs.h"
 #include "engine/reactive/subscription.h"
 
 class Pinball;

@@ -3,7 +3,7 @@
 // and a hold on the rotation the object started with.
 
 #include "engine/core/component.h"
-#include "engine/data/references.h"
+#include "engine/data/asset_refs.h"
 #include "engine/math/math.h"
 
 namespace engine {

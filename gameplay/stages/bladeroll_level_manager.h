@@ -8,7 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "engine/data/references.h"
+#include "engine/data/asset_refs.h"
 #include "engine/reactive/subscription.h"
 
 class StageBottomArea;

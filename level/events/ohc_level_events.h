@@ -13,9 +13,7 @@ class OhcLevelEventBase : public OhcBaseEvent {
   // When present, replaces the end screens' own delay before they show.
   std::optional<engine::TimeSpan> ShowViewDelaySeconds;
 
-  void WriteTraceFields(nlohmann::ordered_json& out) const override {
-    if (ShowViewDelaySeconds) out["ShowViewDelaySeconds"] = ShowViewDelaySeconds->TotalSeconds();
-  }
+  void WriteTraceFields(nlohmann::ordered_json& out) const override;
 
  protected:
   OhcLevelEventBase() = default;
@@ -30,10 +28,7 @@ class OnLoad : public OhcLevelEventBase {
   OnLoad() = default;
   explicit OnLoad(OhcLevelScene scene) : LevelScene(std::move(scene)) {}
   OhcLevelScene LevelScene;
-  void WriteTraceFields(nlohmann::ordered_json& out) const override {
-    out["LevelScene"] = LevelScene.ToTrace();
-    OhcLevelEventBase::WriteTraceFields(out);
-  }
+  void WriteTraceFields(nlohmann::ordered_json& out) const override;
 };
 
 // A level scene has unloaded.
@@ -43,10 +38,7 @@ class OnUnLoad : public OhcLevelEventBase {
   OnUnLoad() = default;
   explicit OnUnLoad(OhcLevelScene scene) : LevelScene(std::move(scene)) {}
   OhcLevelScene LevelScene;
-  void WriteTraceFields(nlohmann::ordered_json& out) const override {
-    out["LevelScene"] = LevelScene.ToTrace();
-    OhcLevelEventBase::WriteTraceFields(out);
-  }
+  void WriteTraceFields(nlohmann::ordered_json& out) const override;
 };
 
 class OnStart : public OhcLevelEventBase {
@@ -58,11 +50,7 @@ class OnSuccess : public OhcLevelEventBase {
  public:
   static constexpr std::string_view kEventName = "OhcLevelEvents.OnSuccess";
   std::optional<engine::Vec3> EffectsPlayerPosition;
-  void WriteTraceFields(nlohmann::ordered_json& out) const override {
-    if (EffectsPlayerPosition)
-      out["EffectsPlayerPosition"] = {EffectsPlayerPosition->x, EffectsPlayerPosition->y, EffectsPlayerPosition->z};
-    OhcLevelEventBase::WriteTraceFields(out);
-  }
+  void WriteTraceFields(nlohmann::ordered_json& out) const override;
 };
 
 class OnFail : public OhcLevelEventBase {

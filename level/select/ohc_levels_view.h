@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "engine/data/references.h"
+#include "engine/data/asset_refs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_snap.h"
 #include "level/select/ohc_level_view.h"

@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/data/record.h"
-
 class OhcUserInfoEntity {
  public:
   OhcUserInfoEntity() = default;
@@ -14,7 +12,9 @@ class OhcUserInfoEntity {
   // The player's name; none in a record made without one.
   std::optional<std::string> UserName;
 
-  static void Reflect(engine::RecordBuilder<OhcUserInfoEntity>& r) {
+  // r is an engine::RecordBuilder (engine/data/record.h).
+  template <class B>
+  static void Reflect(B& r) {
     r.Field("UserName", &OhcUserInfoEntity::UserName);
   }
   friend bool operator==(const OhcUserInfoEntity&, const OhcUserInfoEntity&) = default;

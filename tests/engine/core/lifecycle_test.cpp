@@ -140,6 +140,64 @@ TEST_F(LifecycleTest, SearchesSeeActiveObjectsInCreationOrder) {
   EXPECT_EQ(&app.FindObjectsOfType<Journal>()[0]->Owner(), scene.FindObject("a"));
 }
 
+// Writes what a destruction hook sees: the scene's objects and the tag search, as each
+// destruction of one end-of-frame pass is carried out; and when the component is freed.
+class DestroyWitness : public Component {
+ public:
+  DestroyWitness(std::vector<std::string>* log, Scene* scene) : log_(log), scene_(scene) {}
+  ~DestroyWitness() override { log_->push_back("~" + Owner().Name()); }
+  void OnDisable() override {
+    log_->push_back(Owner().Name() + ".OnDisable");
+    if (spawnOnDisable) scene_->CreateObject("E").SetTag("Pinball");
+  }
+  void OnDestroy() override {
+    std::string seen = Owner().Name() + ".OnDestroy objects:";
+    for (const auto& o : scene_->Objects()) seen += " " + o->Name();
+    seen += " tagged:";
+    for (SceneObject* o : Owner().App().FindObjectsWithTag("Pinball")) seen += " " + o->Name();
+    log_->push_back(seen);
+  }
+  bool spawnOnDisable = false;
+
+ private:
+  std::vector<std::string>* log_;
+  Scene* scene_;
+};
+
+TEST_F(LifecycleTest, EachDestructionOfAPassSeesTheEarlierOnesCarriedOut) {
+  SceneObject& a = scene.CreateObject("A");
+  SceneObject& a1 = scene.CreateObject("A1", &a.GetTransform());
+  SceneObject& b = scene.CreateObject("B");
+  SceneObject& c = scene.CreateObject("C");
+  SceneObject& d = scene.CreateObject("D");
+  for (SceneObject* o : {&a, &b, &c, &d}) o->SetTag("Pinball");
+  for (SceneObject* o : {&a, &a1, &b, &d}) o->AddComponent<DestroyWitness>(&log, &scene);
+  b.GetComponent<DestroyWitness>()->spawnOnDisable = true;
+  app.Frame(kFrame);
+  log.clear();
+
+  a.Destroy();  // asked for out of scene order
+  d.Destroy();
+  b.Destroy();
+  app.Frame(kFrame);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"A.OnDisable", "A1.OnDisable", "A.OnDestroy objects: A A1 B C D tagged: A B C D",
+                                      "A1.OnDestroy objects: A A1 B C D tagged: A B C D", "~A1", "~A", "D.OnDisable",
+                                      "D.OnDestroy objects: B C D tagged: B C D", "~D", "B.OnDisable",
+                                      "B.OnDestroy objects: B C E tagged: B C E", "~B"}));
+  std::vector<std::string> left;
+  for (const auto& o : scene.Objects()) left.push_back(o->Name());
+  EXPECT_EQ(left, (std::vector<std::string>{"C", "E"}));
+  EXPECT_EQ(scene.FindObject("E"), scene.Objects()[1].get());
+  EXPECT_EQ(scene.RootObjects().size(), 2u);
+
+  // The objects left keep their places: destroying the first of them now leaves the other.
+  scene.FindObject("C")->Destroy();
+  app.Frame(kFrame);
+  ASSERT_EQ(scene.Objects().size(), 1u);
+  EXPECT_EQ(scene.Objects()[0]->Name(), "E");
+}
+
 TEST_F(LifecycleTest, HookThatThrowsIsLoggedAndTheFrameGoesOn) {
   scene.CreateObject("A").AddComponent<Journal>(&log, "a").throwOnUpdate = true;
   scene.CreateObject("B").AddComponent<Journal>(&log, "b");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -184,6 +186,56 @@ TEST(SubjectTest, AHandlerThatThrowsLeavesTheSubjectCleaningUpRemovedHandlers) {
   subject.OnNext(2);
   EXPECT_EQ(seen, 2);
   counter.Dispose();
+}
+
+}  // namespace
+
+namespace {
+
+// A handler may destroy the subject it hears (its owner goes): the value still reaches the
+// handlers after it, and the next publication of a new subject is unaffected.
+TEST(SubjectTest, AHandlerThatDestroysItsSubjectLetsTheDeliveryFinish) {
+  auto subject = std::make_unique<engine::Subject<int>>();
+  std::vector<std::string> heard;
+  engine::SubscriptionBag bag;
+  bag += subject->Subscribe([&](const int& v) { heard.push_back("first " + std::to_string(v)); });
+  bag += subject->Subscribe([&](const int&) {
+    heard.push_back("destroyer");
+    subject.reset();
+  });
+  bag += subject->Subscribe([&](const int& v) { heard.push_back("last " + std::to_string(v)); });
+  subject->OnNext(7);
+  EXPECT_EQ(subject, nullptr);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first 7", "destroyer", "last 7"}));
+  bag.Dispose();  // the handles outlive the subject: disposing them does nothing
+
+  // The same from a completion handler, and from a nested delivery of the same subject.
+  subject = std::make_unique<engine::Subject<int>>();
+  int completed = 0;
+  engine::SubscriptionBag second;
+  second += subject->Subscribe([](const int&) {}, [&] { ++completed; });
+  second += subject->Subscribe([](const int&) {},
+                               [&] {
+                                 ++completed;
+                                 subject.reset();
+                               });
+  second += subject->Subscribe([](const int&) {}, [&] { ++completed; });
+  subject->OnCompleted();
+  EXPECT_EQ(subject, nullptr);
+  EXPECT_EQ(completed, 3);
+
+  subject = std::make_unique<engine::Subject<int>>();
+  std::vector<int> values;
+  engine::SubscriptionBag third;
+  third += subject->Subscribe([&](const int& v) {
+    values.push_back(v);
+    if (v == 1) subject->OnNext(2);
+    if (v == 2) subject.reset();
+  });
+  third += subject->Subscribe([&](const int& v) { values.push_back(10 * v); });
+  subject->OnNext(1);
+  EXPECT_EQ(subject, nullptr);
+  EXPECT_EQ(values, (std::vector<int>{1, 2, 20, 10}));
 }
 
 }  // namespace
