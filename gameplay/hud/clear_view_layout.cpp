@@ -18,6 +18,10 @@ void ClearViewLayout::Awake() {
   designedY.clear();
   for (const auto* list : {&items, &optionalItems})
     for (const auto& item : *list) designedY.push_back(item ? item.Get()->anchoredPosition.y : 0.0f);
+  if (arrangeOnAwake) {
+    Arrange();
+    return;
+  }
   disposables.Add(
       OrvMessageBus::OnEvent<OhcLevelEvents::OnLoad>().Subscribe([this](const OhcLevelEvents::OnLoad&) { Arrange(); }));
 }
@@ -55,7 +59,11 @@ void ClearViewLayout::Arrange() {
     const bool optional = i >= items.size();
     engine::RectTransform* item = (optional ? optionalItems[i - items.size()] : items[i]).Get();
     if (!item) continue;
-    item->Owner().SetActive(true);
+    // Optional items are shown again to look for room; an item something else hid stays out.
+    if (optional)
+      item->Owner().SetActive(true);
+    else if (!item->Owner().ActiveInHierarchy())
+      continue;
     item->anchoredPosition.y = designedY[i];
     const float scale = item->ScaleFactor();
     const engine::UiRect screen = item->GetCanvas() ? item->GetCanvas()->ScreenRect() : engine::UiRect{};

@@ -6,10 +6,35 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "gameplay/obstacles/rotators.h"
 
 namespace hud {
 
 namespace {
+
+// Whether something turns the object by itself (a spinner), or one of its parents.
+bool Spins(const engine::SceneObject& object) {
+  for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent())
+    if (t->Owner().GetComponent<ConstantRotationAroundY>() || t->Owner().GetComponent<Rotate>()) return true;
+  return false;
+}
+
+// The screen rectangle around the sphere that holds the box lo..hi of shape space: all a shape
+// can cover while it turns about its centre.
+engine::UiRect ProjectSweep(const engine::Vec3& lo, const engine::Vec3& hi, const engine::Mat4& toWorld,
+                            const engine::Camera& camera) {
+  const engine::Vec3 centre(toWorld * engine::Vec4((lo + hi) * 0.5f, 1.0f));
+  const float radius = glm::length(engine::Vec3(toWorld * engine::Vec4((hi - lo) * 0.5f, 0.0f)));
+  engine::Vec2 smin(std::numeric_limits<float>::max()), smax(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < 8; ++i) {
+    const engine::Vec3 corner((i & 1) ? radius : -radius, (i & 2) ? radius : -radius, (i & 4) ? radius : -radius);
+    const engine::Vec3 s = camera.WorldToScreenPoint(centre + corner);
+    if (s.z <= 0.0f) return {};
+    smin = glm::min(smin, engine::Vec2(s));
+    smax = glm::max(smax, engine::Vec2(s));
+  }
+  return {smin.x, smin.y, smax.x - smin.x, smax.y - smin.y};
+}
 
 // The screen rectangle of the box lo..hi of shape space; empty when a corner is behind the camera.
 engine::UiRect ProjectBox(const engine::Vec3& lo, const engine::Vec3& hi, const engine::Mat4& toWorld,
@@ -36,6 +61,11 @@ std::vector<engine::UiRect> ScreenBounds(const engine::MeshRenderer& renderer, c
     hi = glm::max(hi, p);
   }
   const engine::Mat4 toWorld = renderer.MeshMatrix();
+  if (Spins(renderer.Owner())) {
+    const engine::UiRect r = ProjectSweep(lo, hi, toWorld, camera);
+    if (r.width <= 0.0f && r.height <= 0.0f) return {};
+    return {r};
+  }
   // Lengths in the world, to cut a long shape across its length into pieces about as long as it
   // is thick: a tilted bar then covers a staircase along itself, not its whole bounding box.
   engine::Vec3 length;

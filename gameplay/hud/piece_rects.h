@@ -18,7 +18,8 @@ inline constexpr float kBackgroundShare = 0.3f;
 
 // The screen rectangles that cover one drawn shape: its bounding box projected, cut across its
 // length into pieces about as long as the shape is thick, so that a tilted bar is covered along
-// itself. Empty when the shape lies (partly) behind the camera.
+// itself. A shape that spins (a rotator on its object or a parent) covers all it sweeps. Empty
+// when the shape lies (partly) behind the camera.
 std::vector<engine::UiRect> ScreenBounds(const engine::MeshRenderer& renderer, const engine::Camera& camera);
 
 // The rectangles of every active MeshRenderer outside the persistent scene that are on screen,

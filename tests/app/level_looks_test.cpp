@@ -1,5 +1,5 @@
 // What the player sees around the play of every shipped level, in the real game: the start
-// screen's texts and the goal lines keep clear of the table's pieces, the balls keep still behind
+// screen's texts, the goal lines and the count keep clear of the table's pieces, the balls keep still behind
 // the end screens, and keeping them still changes nothing of the play before the outcome.
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ class ShippedLevelGame {
 
 class LevelLooksTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelLooksTest, StartScreenTextsAndGoalLinesKeepClearOfThePieces) {
+TEST_P(LevelLooksTest, StartScreenTextsGoalLinesAndCountKeepClearOfThePieces) {
   ShippedLevelGame game(GetParam());
   ASSERT_EQ(game.loads.Count(), 1u);
   SceneObject* start = game.app.FindObject("StartScreen");
@@ -94,15 +94,17 @@ TEST_P(LevelLooksTest, StartScreenTextsAndGoalLinesKeepClearOfThePieces) {
     SceneObject* root;
     const char* name;
   };
-  for (const Text& t : {Text{start, "Hint"}, Text{start, "StartPrompt"}, Text{start, "LevelNumber"},
-                        Text{goal, "GoalLine"}, Text{goal, "GoalNote"}}) {
-    SceneObject* o = FindBelow(*t.root, t.name);
+  std::vector<Text> texts = {Text{start, "Hint"}, Text{start, "StartPrompt"}, Text{start, "LevelNumber"},
+                             Text{goal, "GoalLine"}, Text{goal, "GoalNote"}};
+  if (SceneObject* count = game.app.FindObject("BallCounterLabel")) texts.push_back(Text{count, ""});
+  for (const Text& t : texts) {
+    SceneObject* o = *t.name ? FindBelow(*t.root, t.name) : t.root;
     ASSERT_NE(o, nullptr) << t.name;
     if (!o->ActiveInHierarchy()) continue;
     const UiRect text = o->GetComponent<RectTransform>()->ScreenRect();
     for (const UiRect& piece : pieces)
       EXPECT_FALSE(hud::Overlap(text, piece))
-          << t.name << " " << Describe(text) << " covers a piece at " << Describe(piece);
+          << o->Name() << " " << Describe(text) << " covers a piece at " << Describe(piece);
   }
 }
 
