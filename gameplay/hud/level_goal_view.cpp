@@ -57,7 +57,16 @@ std::string LevelGoalView::GoalLine() const {
 }
 
 std::string LevelGoalView::NoteLine() const {
-  return App().FindObjectOfType<ChibiKiller>() ? "Keep the balls off your buddy!" : "";
+  if (!App().FindObjectOfType<ChibiKiller>()) return "";
+  // A buddy further down a tall table is not on the screen yet: the note says where it is.
+  const engine::SceneObject* buddy = App().FindWithTag("Chibi");
+  const engine::Camera* camera = engine::Camera::Main(App());
+  if (buddy && camera) {
+    const engine::Vec3 s = camera->WorldToScreenPoint(buddy->GetTransform().Position());
+    const engine::Vec2 size = camera->ScreenSize();
+    if (s.z <= 0.0f || s.x < 0.0f || s.x > size.x || s.y < 0.0f || s.y > size.y) return "Protect your buddy below!";
+  }
+  return "Keep the balls off your buddy!";
 }
 
 void LevelGoalView::ClearMarkers() {

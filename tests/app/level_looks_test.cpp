@@ -1,6 +1,7 @@
 // What the player sees around the play of every shipped level, in the real game: the start
-// screen's texts, the goal lines and the count keep clear of the table's pieces, the balls keep still behind
-// the end screens, and keeping them still changes nothing of the play before the outcome.
+// screen's texts, the goal lines and the count keep clear of the table's pieces, every level
+// marks its goal, the balls keep still behind the end screens, and keeping them still changes nothing of the play
+// before the outcome.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "app/game_types.h"
 #include "app/options.h"
 #include "engine/core/application.h"
+#include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/build_list.h"
 #include "engine/data/type_registry.h"
@@ -24,8 +26,12 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
 #include "gameplay/ball/pinball.h"
+#include "gameplay/hud/level_goal_view.h"
 #include "gameplay/hud/piece_rects.h"
+#include "gameplay/obstacles/chibi.h"
+#include "gameplay/pieces/duplicator_gate.h"
 #include "level/events/ohc_level_events.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"
@@ -108,6 +114,37 @@ TEST_P(LevelLooksTest, StartScreenTextsGoalLinesAndCountKeepClearOfThePieces) {
   }
 }
 
+// Every level says what it asks for: a goal line, a marker on every duplicator gate (on the gate
+// as the screen shows it) and, where a character must be kept safe, a note.
+TEST_P(LevelLooksTest, MarksItsGoal) {
+  ShippedLevelGame game(GetParam());
+  SceneObject* goal = game.app.FindObject("Goal");
+  ASSERT_NE(goal, nullptr);
+  const auto* view = goal->GetComponent<LevelGoalView>();
+  SceneObject* line = FindBelow(*goal, "GoalLine");
+  SceneObject* note = FindBelow(*goal, "GoalNote");
+  ASSERT_TRUE(view && line && note);
+  EXPECT_TRUE(line->ActiveInHierarchy());
+  EXPECT_FALSE(line->GetComponent<TextLabel>()->Text().empty());
+  EXPECT_EQ(note->ActiveInHierarchy(), game.app.FindObjectOfType<ChibiKiller>() != nullptr);
+
+  const std::vector<DuplicatorGate*> gates = game.app.FindObjectsOfType<DuplicatorGate>();
+  EXPECT_EQ(view->MarkerCount(), gates.size());
+  std::vector<UiRect> markers;
+  for (Transform* marker : FindBelow(*goal, "Markers")->GetTransform().Children())
+    if (marker->Owner().ActiveInHierarchy())
+      markers.push_back(marker->Owner().GetComponent<RectTransform>()->ScreenRect());
+  ASSERT_EQ(markers.size(), gates.size());
+  const Camera& camera = *Camera::Main(game.app);
+  for (DuplicatorGate* gate : gates) {
+    const std::vector<UiRect> onScreen = hud::ScreenBounds(*gate->Owner().GetComponent<MeshRenderer>(), camera);
+    bool marked = false;
+    for (const UiRect& m : markers)
+      for (const UiRect& part : onScreen) marked = marked || part.Contains(m.Center());
+    EXPECT_TRUE(marked) << gate->Owner().Name() << " has no marker on it";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LevelLooksTest, ::testing::Range(0, kLevels),
                          [](const auto& info) { return LevelName(info.param); });
 
@@ -128,6 +165,7 @@ TEST(LevelLooks, BallsKeepStillBehindTheSuccessScreen) {
     EXPECT_LT(ball->Owner().GetComponent<MeshRenderer>()->color.a, 0.5f);
   }
   EXPECT_TRUE(game.app.FindObject("SuccessScreen")->ActiveInHierarchy());
+  EXPECT_FALSE(FindBelow(*game.app.FindObject("Goal"), "Panel")->ActiveInHierarchy()) << "the goal line goes";
 }
 
 // The same play with and without the still table: every publication up to and including the
