@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/value_watch.h"
 #include "gameplay/ball/pinball.h"
+#include "gameplay/hud/piece_rects.h"
 #include "gameplay/obstacles/chibi.h"
 #include "gameplay/obstacles/destructible_stone.h"
 #include "gameplay/outcome/ball_counter.h"
@@ -14,14 +15,6 @@
 namespace {
 
 std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
-// Objects of a tag that are still on the table (not on their way out at the end of the frame).
-int CountStanding(engine::Application& app, std::string_view tag) {
-  int n = 0;
-  for (engine::SceneObject* o : app.FindObjectsWithTag(tag))
-    if (!o->IsDestroyRequested()) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -77,8 +70,8 @@ FailStanding FailLineText::Standing() const {
     s.ballsStart = ballsStart;
     s.ballsBest = std::max(ballsBest, counter->BallCount());
   }
-  if (app.FindObjectOfType<DestructibleStoneCounter>()) s.stonesLeft = CountStanding(app, "DestructibleStone");
-  if (app.FindObjectOfType<BladerollLevelManager>()) s.ballsLeft = CountStanding(app, Pinball::kTag);
+  if (app.FindObjectOfType<DestructibleStoneCounter>()) s.stonesLeft = hud::CountOnTable(app, "DestructibleStone");
+  if (app.FindObjectOfType<BladerollLevelManager>()) s.ballsLeft = hud::CountOnTable(app, Pinball::kTag);
   for (const ChibiKiller* killer : app.FindObjectsOfType<ChibiKiller>())
     if (killer->KilledBill()) s.characterHit = true;
   return s;

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "gameplay/ball/pinball.h"
 #include "gameplay/events/level_decided.h"
+#include "gameplay/hud/piece_rects.h"
 #include "gameplay/obstacles/chibi.h"
 #include "gameplay/obstacles/destructible_stone.h"
 #include "gameplay/outcome/ball_counter.h"
@@ -14,13 +15,6 @@
 #include "level/events/ohc_level_events.h"
 
 namespace {
-
-int CountStanding(engine::Application& app, std::string_view tag) {
-  int n = 0;
-  for (engine::SceneObject* o : app.FindObjectsWithTag(tag))
-    if (!o->IsDestroyRequested()) ++n;
-  return n;
-}
 
 engine::TextLabel* LabelOf(engine::SceneObject& o) {
   if (auto* label = o.GetComponent<engine::TextLabel>()) return label;
@@ -50,9 +44,9 @@ std::string LevelGoalView::GoalLine() const {
   if (const BallCounter* counter = app.FindObjectOfType<BallCounter>())
     return "Hit the gates: make " + std::to_string(counter->targetBallCount) + " balls";
   if (app.FindObjectOfType<DestructibleStoneCounter>())
-    return "Break all stones: " + std::to_string(CountStanding(app, "DestructibleStone")) + " left";
+    return "Break all stones: " + std::to_string(hud::CountOnTable(app, "DestructibleStone")) + " left";
   if (app.FindObjectOfType<BladerollLevelManager>())
-    return "Cut every ball: " + std::to_string(CountStanding(app, Pinball::kTag)) + " left";
+    return "Cut every ball: " + std::to_string(hud::CountOnTable(app, Pinball::kTag)) + " left";
   return "";
 }
 

@@ -112,6 +112,13 @@ std::vector<engine::UiRect> PieceScreenRects(engine::Application& app) {
   return out;
 }
 
+int CountOnTable(engine::Application& app, std::string_view tag) {
+  int n = 0;
+  for (engine::SceneObject* o : app.FindObjectsWithTag(tag))
+    if (!o->IsDestroyRequested()) ++n;
+  return n;
+}
+
 bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }

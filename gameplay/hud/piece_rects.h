@@ -2,8 +2,10 @@
 // Where the pieces of the table are on the screen: the screen rectangle (pixels, origin at the
 // bottom-left, like UiRect) of every drawn piece of the loaded levels, as the main camera sees it.
 // Pieces that fill much of the screen (the back wall) are the table itself, not a piece, and are
-// left out. Used to keep screen texts off the pieces.
+// left out. Used to keep screen texts off the pieces. Also: how many pieces of a kind are still on
+// the table.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -25,6 +27,9 @@ std::vector<engine::UiRect> ScreenBounds(const engine::MeshRenderer& renderer, c
 // The rectangles of every active MeshRenderer outside the persistent scene that are on screen,
 // for shapes smaller than the background share.
 std::vector<engine::UiRect> PieceScreenRects(engine::Application& app);
+
+// The objects of a tag still on the table (not on their way out at the end of the frame).
+int CountOnTable(engine::Application& app, std::string_view tag);
 
 bool Overlap(const engine::UiRect& a, const engine::UiRect& b);
 // `r` grown by `margin` on every side.
