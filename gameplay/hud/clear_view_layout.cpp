@@ -44,6 +44,12 @@ std::vector<engine::UiRect> ClearViewLayout::Obstacles() const {
       if (r.width * r.height < hud::kBackgroundShare * screen.x * screen.y) out.push_back(r);
     }
   };
+  for (const auto& layer : alsoAvoid)
+    if (const engine::RectTransform* r = layer.Get())
+      for (const engine::Transform* child : r->Owner().GetTransform().Children())
+        if (child->Owner().ActiveInHierarchy())
+          if (const auto* rect = child->Owner().GetComponent<engine::RectTransform>())
+            out.push_back(rect->ScreenRect());
   for (const engine::TextLabel* label : App().FindObjectsOfType<engine::TextLabel>())
     if (!label->Text().empty() && otherLabel(*label)) add(*label);
   for (const engine::Image* image : App().FindObjectsOfType<engine::Image>())

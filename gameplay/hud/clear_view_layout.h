@@ -26,6 +26,8 @@ class ClearViewLayout : public engine::Component {
  public:
   std::vector<engine::Ref<engine::RectTransform>> items;
   std::vector<engine::Ref<engine::RectTransform>> optionalItems;
+  // Rectangles of this canvas to keep clear of too: the shown children of each (markers).
+  std::vector<engine::Ref<engine::RectTransform>> alsoAvoid;
   float margin = 10.0f;         // reference pixels kept free around each item
   float step = 4.0f;            // reference pixels between the heights tried
   bool arrangeOnAwake = false;  // arrange on creation instead of on every level load
@@ -42,6 +44,7 @@ class ClearViewLayout : public engine::Component {
   static void Reflect(B& t) {
     t.Field("items", &ClearViewLayout::items)
         .Field("optionalItems", &ClearViewLayout::optionalItems)
+        .Field("alsoAvoid", &ClearViewLayout::alsoAvoid)
         .Field("margin", &ClearViewLayout::margin)
         .Field("step", &ClearViewLayout::step)
         .Field("arrangeOnAwake", &ClearViewLayout::arrangeOnAwake)

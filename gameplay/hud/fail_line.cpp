@@ -9,6 +9,8 @@
 #include "gameplay/obstacles/chibi.h"
 #include "gameplay/obstacles/destructible_stone.h"
 #include "gameplay/outcome/ball_counter.h"
+#include "gameplay/outcome/ball_sensors.h"
+#include "gameplay/outcome/level_rules.h"
 #include "gameplay/stages/bladeroll_level_manager.h"
 #include "level/events/ohc_level_events.h"
 
@@ -29,6 +31,7 @@ bool OneShort(const FailStanding& s) {
 std::string FailLine(const FailStanding& s) {
   if (OneShort(s)) return kSoCloseLine;
   if (s.characterHit) return "Your buddy got hit. Try again?";
+  if (s.oneBallLoses) return "A ball got away. Try again?";
   if (s.stonesLeft && *s.stonesLeft > 0) return Plural(*s.stonesLeft, "stone", "stones") + " left. Try again?";
   if (s.ballsLeft && *s.ballsLeft > 0) return Plural(*s.ballsLeft, "ball", "balls") + " left to cut. Try again?";
   if (s.ballsTarget) return "Out of balls. Use the gates!";
@@ -72,6 +75,9 @@ FailStanding FailLineText::Standing() const {
   }
   if (app.FindObjectOfType<DestructibleStoneCounter>()) s.stonesLeft = hud::CountOnTable(app, "DestructibleStone");
   if (app.FindObjectOfType<BladerollLevelManager>()) s.ballsLeft = hud::CountOnTable(app, Pinball::kTag);
+  s.oneBallLoses = app.FindObjectOfType<LoseOnDestruction>() != nullptr;
+  for (const DestructionArea* area : app.FindObjectsOfType<DestructionArea>())
+    s.oneBallLoses = s.oneBallLoses || area->loseOnDestruction;
   for (const ChibiKiller* killer : app.FindObjectsOfType<ChibiKiller>())
     if (killer->KilledBill()) s.characterHit = true;
   return s;

@@ -23,6 +23,7 @@ struct FailStanding {
   std::optional<int> stonesLeft;   // stones still standing (a stone level)
   std::optional<int> ballsLeft;    // balls still to cut (a multi-stage level)
   bool characterHit = false;       // a ball reached the character
+  bool oneBallLoses = false;       // a rule of the level fails it for a single lost ball
 };
 
 inline constexpr const char* kSoCloseLine = "So close. One more try?";

@@ -10,6 +10,8 @@
 #include "gameplay/obstacles/chibi.h"
 #include "gameplay/obstacles/destructible_stone.h"
 #include "gameplay/outcome/ball_counter.h"
+#include "gameplay/outcome/ball_sensors.h"
+#include "gameplay/outcome/level_rules.h"
 #include "gameplay/pieces/duplicator_gate.h"
 #include "gameplay/stages/bladeroll_level_manager.h"
 #include "level/events/ohc_level_events.h"
@@ -51,7 +53,10 @@ std::string LevelGoalView::GoalLine() const {
 }
 
 std::string LevelGoalView::NoteLine() const {
-  if (!App().FindObjectOfType<ChibiKiller>()) return "";
+  bool losingABallLoses = App().FindObjectOfType<LoseOnDestruction>() != nullptr;
+  for (const DestructionArea* area : App().FindObjectsOfType<DestructionArea>())
+    losingABallLoses = losingABallLoses || area->loseOnDestruction;
+  if (!App().FindObjectOfType<ChibiKiller>()) return losingABallLoses ? "Don't lose a single ball!" : "";
   // A buddy further down a tall table is not on the screen yet: the note says where it is.
   const engine::SceneObject* buddy = App().FindWithTag("Chibi");
   const engine::Camera* camera = engine::Camera::Main(App());

@@ -2,7 +2,8 @@
 // Tells the player what the level asks for, where they look: a goal line under the level's count
 // ("Hit the gates: make 5 balls", "Break all stones: 3 left", "Cut every ball: 2 left"), a
 // note when a character must be kept safe ("Keep the balls off your buddy!", or "Protect your
-// buddy below!" while it is further down the table than the screen shows), and a marker over every duplicator gate
+// buddy below!" while it is further down the table than the screen shows) or when losing one
+// ball loses the level ("Don't lose a single ball!"), and a marker over every duplicator gate
 // naming what it does ("x2"). It reads the level's own rules when the level loads, keeps the line up to date while it
 // is played and hides everything once the level is decided.
 //

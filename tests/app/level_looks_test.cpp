@@ -31,6 +31,8 @@
 #include "gameplay/hud/level_goal_view.h"
 #include "gameplay/hud/piece_rects.h"
 #include "gameplay/obstacles/chibi.h"
+#include "gameplay/outcome/ball_sensors.h"
+#include "gameplay/outcome/level_rules.h"
 #include "gameplay/pieces/duplicator_gate.h"
 #include "level/events/ohc_level_events.h"
 #include "tests/support/temp_dir.h"
@@ -115,7 +117,7 @@ TEST_P(LevelLooksTest, StartScreenTextsGoalLinesAndCountKeepClearOfThePieces) {
 }
 
 // Every level says what it asks for: a goal line, a marker on every duplicator gate (on the gate
-// as the screen shows it) and, where a character must be kept safe, a note.
+// as the screen shows it) and, where a character must be kept safe or one lost ball loses, a note.
 TEST_P(LevelLooksTest, MarksItsGoal) {
   ShippedLevelGame game(GetParam());
   SceneObject* goal = game.app.FindObject("Goal");
@@ -126,7 +128,10 @@ TEST_P(LevelLooksTest, MarksItsGoal) {
   ASSERT_TRUE(view && line && note);
   EXPECT_TRUE(line->ActiveInHierarchy());
   EXPECT_FALSE(line->GetComponent<TextLabel>()->Text().empty());
-  EXPECT_EQ(note->ActiveInHierarchy(), game.app.FindObjectOfType<ChibiKiller>() != nullptr);
+  bool strict = game.app.FindObjectOfType<ChibiKiller>() || game.app.FindObjectOfType<LoseOnDestruction>();
+  for (const DestructionArea* area : game.app.FindObjectsOfType<DestructionArea>())
+    strict = strict || area->loseOnDestruction;
+  EXPECT_EQ(note->ActiveInHierarchy(), strict);
 
   const std::vector<DuplicatorGate*> gates = game.app.FindObjectsOfType<DuplicatorGate>();
   EXPECT_EQ(view->MarkerCount(), gates.size());

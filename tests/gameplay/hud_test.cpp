@@ -61,6 +61,20 @@ INSTANTIATE_TEST_SUITE_P(Standings, FailLineTest,
                                            FailLineCase{"ThreeBallsLeftToCut", Stages(3, true), kBuddy},
                                            FailLineCase{"TwoBallsLeftNobodyHit", Stages(2, false),
                                                         "2 balls left to cut. Try again?"},
+                                           FailLineCase{"OneBallLostOfFour",
+                                                        [] {
+                                                          FailStanding s = Balls(2, 4, 6);
+                                                          s.oneBallLoses = true;
+                                                          return s;
+                                                        }(),
+                                                        "A ball got away. Try again?"},
+                                           FailLineCase{"OneBallLostOneShort",
+                                                        [] {
+                                                          FailStanding s = Balls(2, 5, 6);
+                                                          s.oneBallLoses = true;
+                                                          return s;
+                                                        }(),
+                                                        kSoCloseLine},
                                            FailLineCase{"NothingKnown", FailStanding{}, "Try again?"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
