@@ -7,6 +7,10 @@
 #include "gameplay/flippers/flipper.h"
 #include "gameplay/flippers/flipper_click_detection.h"
 #include "gameplay/flippers/pinball_impact.h"
+#include "gameplay/hud/clear_view_layout.h"
+#include "gameplay/hud/fail_line.h"
+#include "gameplay/hud/level_goal_view.h"
+#include "gameplay/hud/quiet_table.h"
 #include "gameplay/obstacles/chibi.h"
 #include "gameplay/obstacles/destructible_stone.h"
 #include "gameplay/obstacles/rotators.h"
@@ -50,4 +54,8 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
   registry.Register<Rotate>("Rotate");
   registry.Register<StageBottomArea>("StageBottomArea");
   registry.Register<BladerollLevelManager>("BladerollLevelManager");
+  registry.Register<FailLineText>("FailLineText");
+  registry.Register<QuietTableAfterEnd>("QuietTableAfterEnd");
+  registry.Register<ClearViewLayout>("ClearViewLayout");
+  registry.Register<LevelGoalView>("LevelGoalView");
 }
