@@ -301,10 +301,17 @@ int RunBalanceCommand(const Options& options, const std::string& executable, std
   out << "pinball balance: " << options.runs << (options.runs == 1 ? " run" : " runs") << " per level, seed "
       << options.seed << '\n';
   WriteBalanceTable(rows, out);
-  for (const BalanceRow& r : inBuildOrder)
-    if (r.undecided)
-      out << r.level << ": " << r.undecided << " of " << r.runs << " runs still undecided after "
-          << static_cast<int>(kRunSeconds) << " s (counted as not won)\n";
+  // An undecided run is a table that can keep a ball for ever: its seeds replay it
+  // (pinball --headless --autoplay --seed N, starting at that level).
+  for (size_t l = 0; l < levels.size(); ++l) {
+    const BalanceRow& r = inBuildOrder[l];
+    if (!r.undecided) continue;
+    out << r.level << ": " << r.undecided << " of " << r.runs << " runs still undecided after "
+        << static_cast<int>(kRunSeconds) << " s (counted as not won; seeds";
+    for (const Job& job : queue)
+      if (job.level == l && results[l][job.run].outcome == BalanceRun::Outcome::Undecided) out << ' ' << job.seed;
+    out << ")\n";
+  }
   if (!options.plot.empty()) {
     std::string warning;
     try {
