@@ -184,6 +184,14 @@ TEST(BalanceCommandTest, BadRequestsGiveOneClearLine) {
   EXPECT_EQ(std::count(unknown.err.begin(), unknown.err.end(), '\n'), 1) << unknown.err;
   EXPECT_TRUE(unknown.out.empty());
 
+  // A game that cannot be started is a failure, not an empty table.
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunBalanceCommand(app::ParseOptions({"balance", "--assets", PINBALL_ASSET_DIR, "--levels", "Level1"}),
+                                   "/nonexistent/pinball", out, err),
+            1);
+  EXPECT_NE(err.str().find("pinball balance: cannot start '/nonexistent/pinball'"), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty()) << out.str();
+
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"balance", "--runs", "0"}, "--runs expects a positive number"},
       {{"balance", "--runs", "many"}, "--runs expects a number, got 'many'"},
