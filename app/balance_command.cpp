@@ -138,14 +138,13 @@ std::string LastLine(const fs::path& file) {
 BalanceRun ReadRun(const Job& job) {
   BalanceRun run;
   std::ifstream trace(job.dir / "trace.jsonl");
-  std::optional<double> started, last;
+  std::optional<double> started;
   for (std::string line; std::getline(trace, line);) {
     if (line.empty()) continue;
     const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.contains("event") || !j.contains("time")) continue;
     const std::string event = j["event"].get<std::string>();
     const double time = j["time"].get<double>();
-    last = time;
     if (event == "OhcLevelEvents.OnStart" && !started) started = time;
     if (event == "OhcLevelEvents.OnSuccess" || event == "OhcLevelEvents.OnFail") {
       run.outcome = event == "OhcLevelEvents.OnSuccess" ? BalanceRun::Outcome::Won : BalanceRun::Outcome::Lost;
