@@ -182,7 +182,12 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
       return 1;
     }
   }
-  if (options.autoplay) input.AddSource(std::make_unique<AutoplayInput>(app));
+  AutoplayInput* bot = nullptr;
+  if (options.autoplay) {
+    auto source = std::make_unique<AutoplayInput>(app);
+    bot = source.get();
+    input.AddSource(std::move(source));
+  }
   // Developer mode: on from the start with --gizmos; in a window its key turns it on later.
   if (options.gizmos)
     DeveloperMode::Of(app).SetMode(GizmoMode::All);
@@ -232,6 +237,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         },
         out, err);
   }
+  // What the bot did, for the balance runs that count its taps.
+  if (bot)
+    out << "pinball: the bot made " << bot->FlipperTaps() << " flipper taps and let " << bot->MissedApproaches()
+        << " approaches go\n";
   app.Quit();
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);

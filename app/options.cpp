@@ -20,25 +20,55 @@ T Number(const std::string& flag, const std::string& text) {
   return value;
 }
 
+// "Level1,Level3" as names; an empty name is refused.
+std::vector<std::string> LevelNames(const std::string& text) {
+  std::vector<std::string> names;
+  size_t from = 0;
+  while (true) {
+    const size_t comma = text.find(',', from);
+    const std::string name = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (name.empty()) throw UsageError("--levels expects level names separated by commas, got '" + text + "'");
+    names.push_back(name);
+    if (comma == std::string::npos) return names;
+    from = comma + 1;
+  }
+}
+
+// Options that mean something to playing only (balance plays headless runs of its own).
+bool PlayOnly(const std::string& flag) {
+  return flag == "--headless" || flag == "--seconds" || flag == "--prefs" || flag == "--trace" || flag == "--input" ||
+         flag == "--autoplay" || flag == "--gizmos" || flag == "--size" || flag == "--screenshot" || flag == "--scene";
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& argv) {
   Options o;
   bool commandSeen = false;
+  std::optional<std::string> levelsText;  // read once the command is known: a count, or balance's names
+  std::vector<std::string> flags;         // the options given, to refuse those of another command
+  bool runsGiven = false;
   for (size_t i = 0; i < argv.size(); ++i) {
     const std::string& a = argv[i];
     auto value = [&]() -> const std::string& {
       if (i + 1 >= argv.size()) throw UsageError(a + " expects a value");
       return argv[++i];
     };
+    if (!a.empty() && a[0] == '-') flags.push_back(a);
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--seconds") {
       o.seconds = Number<double>(a, value());
       if (*o.seconds <= 0) throw UsageError("--seconds expects a positive number");
     } else if (a == "--levels") {
-      o.levels = Number<int>(a, value());
-      if (*o.levels <= 0) throw UsageError("--levels expects a positive number");
+      levelsText = value();
+    } else if (a == "--runs") {
+      o.runs = Number<int>(a, value());
+      if (o.runs <= 0) throw UsageError("--runs expects a positive number");
+      runsGiven = true;
+    } else if (a == "--jobs") {
+      o.jobs = Number<int>(a, value());
+      if (*o.jobs <= 0) throw UsageError("--jobs expects a positive number");
     } else if (a == "--scene") {
       o.scene = value();
       if (o.scene.empty()) throw UsageError("--scene expects the name of an example scene (see 'pinball examples')");
@@ -79,13 +109,14 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       o.command = Command::Help;
     } else if (!a.empty() && a[0] == '-') {
       throw UsageError("unknown option '" + a + "' (see --help)");
-    } else if (!commandSeen &&
-               (a == "prefs" || a == "validate" || a == "play" || a == "analytics" || a == "examples")) {
+    } else if (!commandSeen && (a == "prefs" || a == "validate" || a == "play" || a == "analytics" || a == "examples" ||
+                                a == "balance")) {
       commandSeen = true;
       o.command = a == "prefs"       ? Command::Prefs
                   : a == "validate"  ? Command::Validate
                   : a == "analytics" ? Command::Analytics
                   : a == "examples"  ? Command::Examples
+                  : a == "balance"   ? Command::Balance
                                      : Command::Play;
     } else if (commandSeen && o.command != Command::Play) {
       o.args.push_back(a);
@@ -93,11 +124,27 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       throw UsageError("unexpected argument '" + a + "' (see --help)");
     }
   }
+  if (o.command == Command::Balance) {
+    for (const std::string& flag : flags)
+      if (PlayOnly(flag))
+        throw UsageError(
+            "balance takes --runs N, --seed S, --levels NAME,..., --plot FILE, --jobs N and --assets DIR, "
+            "not " +
+            flag);
+    if (!o.args.empty()) throw UsageError("balance takes no arguments, got '" + o.args.front() + "'");
+    if (levelsText) o.levelNames = LevelNames(*levelsText);
+  } else if (levelsText) {
+    o.levels = Number<int>("--levels", *levelsText);
+    if (*o.levels <= 0) throw UsageError("--levels expects a positive number");
+  }
+  if ((runsGiven || o.jobs) && o.command != Command::Balance && o.command != Command::Help)
+    throw UsageError(std::string(runsGiven ? "--runs" : "--jobs") + " belongs to the balance command");
   if (o.command == Command::Validate && !o.args.empty()) throw UsageError("validate takes no arguments");
   if (o.command == Command::Examples && !o.args.empty()) throw UsageError("examples takes no arguments");
   if (!o.scene.empty() && o.command != Command::Play && o.command != Command::Help)
     throw UsageError("--scene belongs to playing: pinball --scene NAME [options]");
-  if (!o.plot.empty() && o.command != Command::Analytics) throw UsageError("--plot belongs to the analytics command");
+  if (!o.plot.empty() && o.command != Command::Analytics && o.command != Command::Balance)
+    throw UsageError("--plot belongs to the analytics and balance commands");
   return o;
 }
 
@@ -108,6 +155,9 @@ std::string UsageText() {
        pinball prefs list | get KEY | set KEY VALUE [--int|--float|--string] | delete KEY  [--prefs FILE]
        pinball validate [--assets DIR]   check the build, the examples, every template and data asset
        pinball analytics [--prefs FILE] [--plot FILE]   level completes and fails, most failed first
+       pinball balance [--runs N] [--seed S] [--levels NAME,...] [--plot FILE] [--jobs N]
+                                         the bot plays every level N times (default 10): win rate,
+                                         times and taps per level, most out of the 30-90 % band first
 
 options:
   --headless        no window; run for --seconds N (default 10) or until --levels K outcomes

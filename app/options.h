@@ -8,7 +8,7 @@
 
 namespace app {
 
-enum class Command { Play, Prefs, Validate, Analytics, Examples, Help };
+enum class Command { Play, Prefs, Validate, Analytics, Examples, Balance, Help };
 
 struct Options {
   Command command = Command::Play;
@@ -22,7 +22,10 @@ struct Options {
   std::string trace;  // JSON lines of every bus publication
   std::string input;  // a script of taps
   std::string screenshot;
-  std::string plot;  // analytics: a bar-chart PNG of the level outcomes
+  std::string plot;  // analytics and balance: a bar-chart PNG of the level outcomes
+  int runs = 10;                         // balance: bot runs per level
+  std::optional<int> jobs;               // balance: runs at once (default: one per core)
+  std::vector<std::string> levelNames;   // balance: the levels to play (default: every level)
   bool autoplay = false;
   bool gizmos = false;  // start in developer mode, drawing every debug drawer's gizmos
   int width = 540;
