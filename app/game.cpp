@@ -11,6 +11,7 @@
 #include "app/autoplay.h"
 #include "app/developer_mode.h"
 #include "app/game_types.h"
+#include "app/scene_watch.h"
 #include "app/trace.h"
 #include "app/window_loop.h"
 #include "core/bus/orv_message_bus.h"
@@ -21,6 +22,7 @@
 #include "engine/data/resources.h"
 #include "engine/data/type_registry.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/script_input.h"
 #include "level/events/ohc_level_events.h"
 #include "level/services/ohc_level_load_status.h"
@@ -111,6 +113,17 @@ std::string Names(const std::vector<engine::BuildEntry>& build) {
 // Level discovery takes every scene whose name ends in "Level" and a number for a level.
 bool NamedLikeALevel(const std::string& name) { return std::regex_search(name, std::regex("Level\\d+$")); }
 
+// The comment lines at the top of a recording: what it takes to play it again.
+std::vector<std::string> RecordingHeader(const Options& options, const std::filesystem::path& assets) {
+  std::string replay = "pinball --headless --input " + options.record + " --seed " + std::to_string(options.seed);
+  if (!options.assets.empty()) replay += " --assets " + assets.string();
+  if (!options.scene.empty()) replay += " --scene " + options.scene;
+  return {"pinball input recording, made " + std::string(options.headless ? "headless" : "in a window") +
+              (options.autoplay ? " with the bot" : "") + (options.input.empty() ? "" : " from " + options.input),
+          "seed " + std::to_string(options.seed) + (options.scene.empty() ? "" : ", scene " + options.scene),
+          "play it again: " + replay};
+}
+
 }  // namespace
 
 std::string AssetFolder(const Options& options) {
@@ -125,7 +138,8 @@ int RunExamples(const Options& options, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
+int RunGame(const Options& options, std::ostream& out, std::ostream& err,
+            const std::function<void(engine::Application&)>& afterFrame) {
   const std::filesystem::path assets = AssetFolder(options);
   const bool example = !options.scene.empty();
   int firstScene = 0;
@@ -182,11 +196,24 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   if (options.autoplay) input.AddSource(std::make_unique<AutoplayInput>(app));
+  // Whatever the sources push (the window's too) is recorded from the first frame on.
+  std::unique_ptr<engine::InputRecorder> recorder;
+  if (!options.record.empty()) {
+    try {
+      recorder = std::make_unique<engine::InputRecorder>(input, options.record, RecordingHeader(options, assets));
+    } catch (const std::exception& e) {
+      err << "pinball: " << e.what() << '\n';
+      return 1;
+    }
+  }
   // Developer mode: on from the start with --gizmos; in a window its key turns it on later.
   if (options.gizmos)
     DeveloperMode::Of(app).SetMode(GizmoMode::All);
   else if (!options.headless)
     DeveloperMode::Of(app);
+
+  // The level (not the start scene) is reloaded when its files change; an example scene is its whole build.
+  if (options.watch) SceneWatch::Of(app).SetSettings({.firstWatchedBuildIndex = example ? 0 : 1});
 
   std::unique_ptr<TraceWriter> trace;
   if (!options.trace.empty()) trace = std::make_unique<TraceWriter>(app, options.trace);
@@ -203,6 +230,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     const OhcLevelLoadStatus& levelLoads = OhcLevelLoadStatus::Of(app);
     while (app.GetTime().time < seconds - 1e-9 && !app.QuitRequested() && !stopRequested) {
       app.Frame(kFrameTime);
+      if (afterFrame) afterFrame(app);
       if (options.levels && outcomes.Outcomes() >= *options.levels) break;
       // Nothing would ever happen again: a headless run ends with the error instead.
       if (firstLoad->failed || levelLoads.NoLevelLoads()) {
