@@ -187,9 +187,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err,
 
   auto& input = engine::Input::Of(app);
   input.SetScreenSize(options.width, options.height);
+  engine::ScriptInput* script = nullptr;
   if (!options.input.empty()) {
     try {
-      input.AddSource(std::make_unique<engine::ScriptInput>(engine::ScriptInput::Load(options.input)));
+      script = &input.AddSource(std::make_unique<engine::ScriptInput>(engine::ScriptInput::Load(options.input)));
     } catch (const std::exception& e) {
       err << "pinball: " << e.what() << '\n';
       return 1;
@@ -229,7 +230,9 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err,
     const double seconds = options.seconds.value_or(options.levels ? 1e9 : kDefaultHeadlessSeconds);
     const OhcLevelLoadStatus& levelLoads = OhcLevelLoadStatus::Of(app);
     while (app.GetTime().time < seconds - 1e-9 && !app.QuitRequested() && !stopRequested) {
-      app.Frame(kFrameTime);
+      // A recording of a window's session gives the lengths its frames had.
+      const std::optional<double> recorded = script ? script->FrameLength(app.GetTime().time) : std::nullopt;
+      app.Frame(recorded.value_or(kFrameTime));
       if (afterFrame) afterFrame(app);
       if (options.levels && outcomes.Outcomes() >= *options.levels) break;
       // Nothing would ever happen again: a headless run ends with the error instead.

@@ -154,8 +154,17 @@ std::string InputRecorder::Line(const InputEvent& e, const FingerKey& key, int64
 void InputRecorder::OnFrame(const std::vector<Input::SourcedEvent>& events) {
   const Time& t = input_.App().GetTime();
   const int64_t frame = t.frameCount;
-  const double previous = lastTime_;
+  const double previous = lastTime_, beforePrevious = timeBefore_;
+  timeBefore_ = lastTime_;
   lastTime_ = t.time;
+  // The frame's length goes at its start: a player asks for it before running the frame.
+  std::string lengthLine;
+  if (t.unscaledDeltaTime != lastFrameLength_) {
+    lastFrameLength_ = t.unscaledDeltaTime;
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, t.unscaledDeltaTime);
+    lengthLine = TimeText(previous, previous, beforePrevious) + " frame " + std::string(buffer, end) + "\n";
+  }
   // Fingers whose last events the input system has surely taken in give their numbers back.
   std::erase_if(fingers_, [&](const auto& f) { return !f.second.down && frame > f.second.busyUntil; });
 
@@ -178,7 +187,8 @@ void InputRecorder::OnFrame(const std::vector<Input::SourcedEvent>& events) {
     std::string line = Line(e, {events[i].source, e.id}, frame);
     if (!line.empty()) lines.push_back(std::move(line));
   }
-  if (lines.empty()) return;
+  if (lines.empty() && lengthLine.empty()) return;
+  if (!lengthLine.empty()) Write(lengthLine);
   const std::string time = TimeText(t.time, t.time, previous);
   for (const std::string& line : lines) Write(time + " " + line + "\n");
   out_->flush();

@@ -20,6 +20,9 @@
 // - A frame's moves of one finger (or of the pointer) in a row are written as the last one:
 //   the input system would take them in as one.
 // - `screen W H` is written in the first frame and whenever the screen size changes.
+// - `frame SECONDS` is written at the start of the first frame and whenever a frame is longer
+//   or shorter than the one before (a window's frames last as long as the machine took), so a
+//   headless run that plays the recording runs the same frames (see ScriptInput::FrameLength).
 // - Each frame's lines are flushed at once, so a run that crashes keeps its input up to then.
 //   A write that fails is logged once as an error.
 
@@ -81,7 +84,9 @@ class InputRecorder {
   std::string path_;
   std::map<FingerKey, Finger> fingers_;
   int screenW_ = 0, screenH_ = 0;
-  double lastTime_ = -1e300;  // game time of the frame before this one
+  double lastTime_ = 0.0;          // game time of the frame before this one (the start of this one)
+  double timeBefore_ = -1e300;     // ... and of the one before that
+  double lastFrameLength_ = -1.0;  // as last written
   size_t lines_ = 0;
   bool failed_ = false;
   bool warnedFull_ = false;

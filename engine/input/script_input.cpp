@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::string_view kForms =
     "'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME', 'wheel NOTCHES', "
-    "'keydown NAME', 'keyup NAME', 'point X Y', 'press BUTTON X Y', 'release BUTTON X Y' or 'screen W H'";
+    "'keydown NAME', 'keyup NAME', 'point X Y', 'press BUTTON X Y', 'release BUTTON X Y', 'screen W H' or "
+    "'frame SECONDS'";
 
 // A word from the file, quoted for a message (long words cut short).
 // A word of the script as an error shows it: cut short, and bytes that are no printable ASCII
@@ -98,6 +99,8 @@ std::string_view VerbName(ScriptInput::Verb verb) {
       return "release";
     case ScriptInput::Verb::Screen:
       return "screen";
+    case ScriptInput::Verb::Frame:
+      return "frame";
   }
   return "?";
 }
@@ -201,6 +204,13 @@ void ScriptInput::ParseLine(std::string_view text, int line) {
     step.position = Vec2(static_cast<float>(w), static_cast<float>(h));
     Add(step);
     return;
+  } else if (verb == "frame") {
+    step.verb = Verb::Frame;
+    ExpectWords(words, 3, "frame SECONDS", line);
+    if (!ParseDouble(words[2], step.seconds) || step.seconds < 0.0)
+      Fail(line, "SECONDS must be a number of seconds from 0 up, got " + Quote(words[2]));
+    Add(step);
+    return;
   } else if (verb == "point") {
     step.verb = Verb::Point, form = "point X Y";
   } else if (verb == "press" || verb == "release") {
@@ -249,6 +259,8 @@ void ScriptInput::Add(Step step) {
   if (step.verb == Verb::Press || step.verb == Verb::Release) {
     if (step.fingerId < 0 || step.fingerId >= kPointerButtons)
       Fail(line, "BUTTON must be 0, 1 or 2, got " + std::to_string(step.fingerId));
+  } else if (step.verb == Verb::Frame) {
+    if (!std::isfinite(step.seconds) || step.seconds < 0.0) Fail(line, "a frame lasts 0 seconds or more");
   } else if (step.verb == Verb::Screen) {
     if (!(step.position.x >= 1.0f && step.position.y >= 1.0f)) Fail(line, "the screen size must be positive");
   } else if (!finger) {
@@ -328,6 +340,19 @@ ScriptInput& ScriptInput::Wheel(double time, float notches, float sideways) {
   return *this;
 }
 
+ScriptInput& ScriptInput::Frame(double time, double seconds) {
+  Step step{time, Verb::Frame, 0, {0.0f, 0.0f}, static_cast<int>(steps_.size()) + 1};
+  step.seconds = seconds;
+  Add(step);
+  return *this;
+}
+
+std::optional<double> ScriptInput::FrameLength(double now) {
+  for (; nextFrameStep_ < steps_.size() && IsDue(steps_[nextFrameStep_].time, now); ++nextFrameStep_)
+    if (steps_[nextFrameStep_].verb == Verb::Frame) frameLength_ = steps_[nextFrameStep_].seconds;
+  return frameLength_;
+}
+
 void ScriptInput::Poll(Input& input) {
   const double now = input.App().GetTime().time;
   for (; next_ < steps_.size() && IsDue(steps_[next_].time, now); ++next_) {
@@ -377,6 +402,8 @@ void ScriptInput::Poll(Input& input) {
         // Before the frame's touches are made, so cameras and the UI see the size in this frame.
         input.SetScreenSize(static_cast<int>(s.position.x), static_cast<int>(s.position.y));
         break;
+      case Verb::Frame:
+        break;  // for the loop that runs the frames (FrameLength)
     }
   }
 }

@@ -16,6 +16,7 @@
 //   4.1  press 1 200 300      # pointer button 1 (0 primary, 1 secondary, 2 middle) pressed there ...
 //   4.2  release 1 200 300    # ... and released
 //   4.5  screen 720 1280      # the screen is now 720 x 1280 pixels (a window resized)
+//   5.0  frame 0.0125         # from the frame after this time on, a headless run's frames last 0.0125 s
 //
 // Times are seconds of game time (Time::time), in order; positions are pixels from the
 // bottom-left of the screen. A line is applied in the first frame whose game time has reached
@@ -26,7 +27,9 @@
 // mouse held at the same time are two touches.
 //
 // Recordings (--record, engine/input/input_recorder.h) are scripts of these lines; their times
-// land in the frame they were recorded in (see IsDue).
+// land in the frame they were recorded in (see IsDue). `frame` lines give the lengths of the
+// recorded frames (a window's vary): the player of a script asks FrameLength before each frame;
+// Poll passes over them.
 //
 // A bad line throws ScriptInputError "FILE:LINE: what is wrong" while the script is read.
 // The same timeline can be built in code:
@@ -34,6 +37,7 @@
 //   input.AddSource(std::make_unique<ScriptInput>(ScriptInput().Tap(1.5, 120, 300).Down(2.0, 1, 100, 200)));
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,7 +54,7 @@ class ScriptInputError : public std::runtime_error {
 
 class ScriptInput final : public InputSource {
  public:
-  enum class Verb { Tap, Down, Move, Up, Cancel, Key, Wheel, KeyDown, KeyUp, Point, Press, Release, Screen };
+  enum class Verb { Tap, Down, Move, Up, Cancel, Key, Wheel, KeyDown, KeyUp, Point, Press, Release, Screen, Frame };
   struct Step {
     double time = 0.0;  // seconds of game time
     Verb verb = Verb::Tap;
@@ -58,6 +62,7 @@ class ScriptInput final : public InputSource {
     Vec2 position{0.0f};  // Wheel: the notches (x sideways, y away from the player); Screen: width and height
     int line = 0;                            // the line in the file, or the step's number in a script built in code
     engine::Key key = engine::Key::Unknown;  // Key
+    double seconds = 0.0;                    // Frame: the length of the frames from then on
   };
 
   static constexpr int kMaxFingerId = 99;
@@ -89,6 +94,11 @@ class ScriptInput final : public InputSource {
   ScriptInput& Press(double time, int button, float x, float y);
   ScriptInput& Release(double time, int button, float x, float y);
   ScriptInput& Screen(double time, int width, int height);
+  ScriptInput& Frame(double time, double seconds);
+
+  // The length the frame that follows game time `now` should have: that of the last `frame`
+  // line due at `now` (IsDue), or none when no such line came yet. Ask before every frame.
+  std::optional<double> FrameLength(double now);
 
   const std::string& Name() const { return name_; }
   const std::vector<Step>& Steps() const { return steps_; }
@@ -113,6 +123,8 @@ class ScriptInput final : public InputSource {
   std::map<int, int> down_;  // finger -> line of its down, while the script is built
   int nextTapId_ = kFirstTapFingerId;
   size_t next_ = 0;
+  size_t nextFrameStep_ = 0;
+  std::optional<double> frameLength_;
 };
 
 }  // namespace engine

@@ -86,6 +86,24 @@ TEST(Record, TheBotsGameRecordedPlaysAgainFrameForFrame) {
   }
 }
 
+TEST(Record, UnevenFramesAsAWindowHasThemPlayAgainWithTheirLengths) {
+  testing_support::TempDir dir;
+  // The frame lengths of a busy window, given to the headless run by a script of `frame` lines.
+  const std::string frames = dir.File("frames.txt");
+  std::ofstream(frames) << "0 frame 0.02\n2.0 frame 0.0075\n5.0 frame 0.031\n11.3 frame 0.0123456789\n20 frame 0.05\n";
+  const std::string recording = dir.File("window.txt");
+  std::vector<std::string> a = Headless(dir, "window", "3", 9);
+  a.insert(a.end(), {"--autoplay", "--input", frames, "--record", recording});
+  ASSERT_EQ(Play(a).code, 0);
+  std::vector<std::string> b = Headless(dir, "replay", "3", 9);
+  b.insert(b.end(), {"--input", recording});
+  ASSERT_EQ(Play(b).code, 0);
+  const std::string t1 = Slurp(dir.File("window.jsonl"));
+  EXPECT_GE(Count(t1, "\"OhcLevelEvents.OnLoad\""), 3);
+  EXPECT_TRUE(t1 == Slurp(dir.File("replay.jsonl")));
+  EXPECT_EQ(Count(Slurp(recording), " frame "), 5);
+}
+
 TEST(Record, AScriptRecordedPlaysAgainAndSoDoesTheRecordingOfTheRecording) {
   testing_support::TempDir dir;
   const std::string script = dir.File("script.txt");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -44,7 +45,9 @@ std::string Text(Vec2 p) {
 // What the input system reports in the current frame, as one line.
 std::string Seen(const Application& app, const Input& input) {
   std::ostringstream s;
-  s << app.GetTime().frameCount << ": screen " << input.ScreenWidth() << "x" << input.ScreenHeight();
+  s.precision(17);
+  s << app.GetTime().frameCount << " at " << app.GetTime().time << ": screen " << input.ScreenWidth() << "x"
+    << input.ScreenHeight();
   for (const Touch& t : input.Touches())
     s << " | " << t.fingerId << " " << ToString(t.phase) << " " << Text(t.position) << " d" << Text(t.deltaPosition)
       << " taps" << t.tapCount;
@@ -68,7 +71,8 @@ struct Session {
 // Runs `frames` frames with the sources `setup` adds, recording the input; `between` runs
 // before each frame (direct pushes, screen changes).
 Session Record(int frames, const std::function<void(Input&)>& setup,
-               const std::function<void(Application&, Input&)>& between = {}) {
+               const std::function<void(Application&, Input&)>& between = {},
+               const std::function<double(int)>& frameLength = {}) {
   Application app(testing_support::QuietOptions());
   Input& input = Input::Of(app);
   setup(input);
@@ -78,7 +82,7 @@ Session Record(int frames, const std::function<void(Input&)>& setup,
     InputRecorder recorder(input, out, {"a test"});
     for (int i = 0; i < frames; ++i) {
       if (between) between(app, input);
-      app.Frame(kFrame);
+      app.Frame(frameLength ? frameLength(i) : kFrame);
       s.seen.push_back(Seen(app, input));
     }
   }
@@ -90,10 +94,10 @@ Session Record(int frames, const std::function<void(Input&)>& setup,
 std::vector<std::string> Replay(const std::string& recording, int frames) {
   Application app(testing_support::QuietOptions());
   Input& input = Input::Of(app);
-  input.AddSource(std::make_unique<ScriptInput>(ScriptInput::Parse(recording, "recording")));
+  ScriptInput& script = input.AddSource(std::make_unique<ScriptInput>(ScriptInput::Parse(recording, "recording")));
   std::vector<std::string> seen;
   for (int i = 0; i < frames; ++i) {
-    app.Frame(kFrame);
+    app.Frame(script.FrameLength(app.GetTime().time).value_or(kFrame));
     seen.push_back(Seen(app, input));
   }
   return seen;
@@ -139,9 +143,33 @@ TEST(InputRecorderTest, ReplayingTheRecordingGivesTheSameInputInEveryFrame) {
   ExpectSameFrames(s, Replay(s.recording, kFrames));
   EXPECT_EQ(s.warnings, 0);
   // The header is kept, the first line gives the screen, and moves in a row are written once.
-  EXPECT_EQ(s.recording.rfind("# a test\n0.016667 screen 540 960\n", 0), 0u) << s.recording;
+  EXPECT_EQ(s.recording.rfind("# a test\n0.000 frame 0.016666666666666666\n0.016667 screen 540 960\n", 0), 0u)
+      << s.recording;
   EXPECT_EQ(s.recording.find("51 52"), std::string::npos) << s.recording;
   EXPECT_NE(s.recording.find("screen 720 1280"), std::string::npos) << s.recording;
+}
+
+TEST(InputRecorderTest, AWindowsUnevenFramesPlayBackWithTheirLengths) {
+  // Frames of 4 to 100 ms, as a busy machine gives them, some of them alike in a row.
+  auto length = [](int i) { return 0.004 + static_cast<double>((i / 3) * 7919 % 97) / 1000.0; };
+  ScriptInput taps;
+  for (int i = 0; i < 10; ++i) taps.Tap(0.05 * i, 10.0f * i, 20.0f);
+  taps.Down(0.5, 1, 5, 5).Move(0.51, 1, 6, 6).Move(0.52, 1, 7, 7);
+  for (int i = 11; i < 24; ++i) taps.Tap(0.05 * i, 10.0f * i, 20.0f);
+  taps.Up(1.2, 1, 8, 8);
+  for (int i = 25; i < 40; ++i) taps.Tap(0.05 * i, 10.0f * i, 20.0f);
+  const int kFrames = 120;
+  const Session s = Record(
+      kFrames, [&](Input& input) { input.AddSource(std::make_unique<ScriptInput>(taps)); }, {}, length);
+  const std::vector<std::string> replayed = Replay(s.recording, kFrames);
+  ExpectSameFrames(s, replayed);
+  // One length line per change.
+  int changes = 1;
+  for (int i = 1; i < kFrames; ++i) changes += length(i) != length(i - 1);
+  int lines = 0;
+  for (size_t at = s.recording.find(" frame "); at != std::string::npos; at = s.recording.find(" frame ", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, changes) << s.recording;
 }
 
 TEST(InputRecorderTest, FingerNumbersComeBackSoThatEndlessTapsFitTheScript) {
@@ -165,8 +193,8 @@ TEST(InputRecorderTest, MoreFingersAtOnceThanAScriptNamesAreLeftOutWithAWarning)
     input.AddSource(std::make_unique<BurstSource>(std::map<int64_t, std::vector<E>>{{1, downs}}));
   });
   EXPECT_EQ(s.warnings, 1);
-  // What was written is a sound script.
-  EXPECT_EQ(ScriptInput::Parse(s.recording, "recording").Steps().size(), ScriptInput::kMaxFingerId + 2u);
+  // What was written is a sound script: the frame length, the screen and the 100 fingers it could name.
+  EXPECT_EQ(ScriptInput::Parse(s.recording, "recording").Steps().size(), ScriptInput::kMaxFingerId + 3u);
 }
 
 TEST(InputRecorderTest, TimesAreShortAndLandInTheirFrame) {
@@ -213,8 +241,10 @@ TEST(InputRecorderTest, RecordsIntoItsFileFrameByFrame) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "# seed 3\n0.016667 screen 540 960\n0.050 down 0 10 20\n0.050 up 0 10 20\n");
-  EXPECT_EQ(recorder.Lines(), 3u);
+  EXPECT_EQ(
+      text.str(),
+      "# seed 3\n0.000 frame 0.016666666666666666\n0.016667 screen 540 960\n0.050 down 0 10 20\n0.050 up 0 10 20\n");
+  EXPECT_EQ(recorder.Lines(), 4u);
 }
 
 }  // namespace

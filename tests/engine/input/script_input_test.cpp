@@ -127,7 +127,7 @@ TEST(ScriptInputTest, BadLinesNameTheFileLineAndProblem) {
   };
   const std::string forms =
       "'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME', 'wheel NOTCHES', 'keydown NAME', "
-      "'keyup NAME', 'point X Y', 'press BUTTON X Y', 'release BUTTON X Y' or 'screen W H'";
+      "'keyup NAME', 'point X Y', 'press BUTTON X Y', 'release BUTTON X Y', 'screen W H' or 'frame SECONDS'";
   const std::vector<Case> cases = {
       {"1.0 tap 1 2\n\n1.5 tapp 1 2", "taps.txt:3: expected " + forms + ", got 'tapp'"},
       {"1.0", "taps.txt:1: expected " + forms + " after the time"},
@@ -145,6 +145,8 @@ TEST(ScriptInputTest, BadLinesNameTheFileLineAndProblem) {
       {"1.0 release 0 5", "taps.txt:1: expected 'release BUTTON X Y', got 'release 0 5'"},
       {"1.0 screen 0 960", "taps.txt:1: W must be a positive whole number of pixels, got '0'"},
       {"1.0 screen 540 9.5", "taps.txt:1: H must be a positive whole number of pixels, got '9.5'"},
+      {"1.0 frame -0.1", "taps.txt:1: SECONDS must be a number of seconds from 0 up, got '-0.1'"},
+      {"1.0 frame", "taps.txt:1: expected 'frame SECONDS', got 'frame'"},
       {"tap 1 2", "taps.txt:1: expected a time in seconds at the start of the line, got 'tap'"},
       {"1s tap 1 2", "taps.txt:1: expected a time in seconds at the start of the line, got '1s'"},
       {"# header\n1.0 tap 120", "taps.txt:2: expected 'tap X Y', got 'tap 120'"},
@@ -240,7 +242,7 @@ TEST(ScriptInputTest, LoadsAFileAndNamesItInErrors) {
       {stray, stray +
                   ":1: expected 'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME', "
                   "'wheel NOTCHES', 'keydown NAME', 'keyup NAME', 'point X Y', 'press BUTTON X Y', 'release BUTTON X "
-                  "Y' or 'screen W H', got 't\\x1B[2Jap'"},
+                  "Y', 'screen W H' or 'frame SECONDS', got 't\\x1B[2Jap'"},
   };
   for (const auto& [path, message] : cases) {
     try {
