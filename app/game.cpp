@@ -25,6 +25,7 @@
 #include "engine/input/input_recorder.h"
 #include "engine/input/script_input.h"
 #include "level/events/ohc_level_events.h"
+#include "level/views/ohc_end_level_view_base.h"
 #include "level/services/ohc_level_load_status.h"
 #include "services/analytics/analytics_sdk.h"
 #include "services/analytics/sqlite_analytics_sdk.h"
@@ -214,7 +215,12 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err,
     DeveloperMode::Of(app);
 
   // The level (not the start scene) is reloaded when its files change; an example scene is its whole build.
-  if (options.watch) SceneWatch::Of(app).SetSettings({.firstWatchedBuildIndex = example ? 0 : 1});
+  // A level reloaded from its end screen starts over: the end screens go.
+  if (options.watch)
+    SceneWatch::Of(app).SetSettings({.firstWatchedBuildIndex = example ? 0 : 1, .beforeReload = [&app] {
+                                       for (OhcEndLevelViewBase* view : app.FindObjectsOfType<OhcEndLevelViewBase>())
+                                         view->Hide();
+                                     }});
 
   std::unique_ptr<TraceWriter> trace;
   if (!options.trace.empty()) trace = std::make_unique<TraceWriter>(app, options.trace);

@@ -99,6 +99,7 @@ void SceneWatch::Check() {
     app_.GetLog().Info("Reloading " + scene->Name() + ": " + files + " changed");
     Show("");
     ++reloads_;
+    if (settings_.beforeReload) settings_.beforeReload();
     scenes.LoadScene(scene->BuildIndex());
     break;  // a single-mode load replaces every loaded scene
   }

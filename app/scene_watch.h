@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -37,6 +38,8 @@ namespace app {
 struct SceneWatchSettings {
   double pollSeconds = 0.5;        // real time between two looks at the files
   int firstWatchedBuildIndex = 0;  // scenes of the build before this one are not watched (the start scene)
+  // Runs before a reload is asked for (the game hides its end screens there: the level starts over).
+  std::function<void()> beforeReload;
 };
 
 class SceneWatch final : public engine::EngineSystem {
@@ -47,7 +50,8 @@ class SceneWatch final : public engine::EngineSystem {
   SceneWatch& operator=(const SceneWatch&) = delete;
 
   static SceneWatch& Of(engine::Application& app) { return app.State<SceneWatch>(); }
-  void SetSettings(SceneWatchSettings settings) { settings_ = settings; }
+  void SetSettings(SceneWatchSettings settings) { settings_ = std::move(settings); }
+  const SceneWatchSettings& Settings() const { return settings_; }
 
   // Looks at the files when pollSeconds of real time have passed since the last look.
   void BeginFrame() override;

@@ -104,6 +104,26 @@ TEST(Record, UnevenFramesAsAWindowHasThemPlayAgainWithTheirLengths) {
   EXPECT_EQ(Count(Slurp(recording), " frame "), 5);
 }
 
+// A real window (it needs a display; skipped without one): its frames last as long as the
+// machine takes, and the headless replay runs them with the recorded lengths.
+TEST(Record, AWindowedSessionReplaysHeadlessFrameForFrame) {
+  testing_support::TempDir dir;
+  const std::string recording = dir.File("window.txt");
+  std::vector<std::string> a = Headless(dir, "window", "2", 4);
+  a.erase(a.begin());  // in a window
+  a.insert(a.end(), {"--autoplay", "--record", recording});
+  const Outcome first = Play(a);
+  if (first.code != 0 && first.err.find("--headless") != std::string::npos) GTEST_SKIP() << first.err;
+  ASSERT_EQ(first.code, 0) << first.err;
+  std::vector<std::string> b = Headless(dir, "replay", "2", 4);
+  b.insert(b.end(), {"--input", recording});
+  ASSERT_EQ(Play(b).code, 0);
+  const std::string t1 = Slurp(dir.File("window.jsonl"));
+  EXPECT_GE(Count(t1, "\"OhcLevelEvents.OnLoad\""), 2);
+  EXPECT_TRUE(t1 == Slurp(dir.File("replay.jsonl")));
+  EXPECT_GT(Count(Slurp(recording), " frame "), 10) << "a window's frames vary";
+}
+
 TEST(Record, AScriptRecordedPlaysAgainAndSoDoesTheRecordingOfTheRecording) {
   testing_support::TempDir dir;
   const std::string script = dir.File("script.txt");

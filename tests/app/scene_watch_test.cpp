@@ -21,6 +21,7 @@
 #include "engine/ui/text_label.h"
 #include "gameplay/ball/pinball.h"
 #include "level/events/ohc_level_events.h"
+#include "level/views/ohc_end_level_view_base.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -54,13 +55,17 @@ struct WatchedGame {
 
   WatchedGame() { std::filesystem::copy(PINBALL_ASSET_DIR, assets, std::filesystem::copy_options::recursive); }
 
-  void Run(const std::function<bool(engine::Application&)>& step) {
-    const app::Options o = app::ParseOptions({"--headless", "--watch", "--seconds", "120", "--assets", assets.string(),
-                                              "--prefs", dir.File("prefs.sqlite")});
+  void Run(const std::function<bool(engine::Application&)>& step, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{"--headless", "--watch",       "--seconds", "120",
+                                  "--assets",   assets.string(), "--prefs",   dir.File("prefs.sqlite")};
+    args.insert(args.end(), more.begin(), more.end());
+    const app::Options o = app::ParseOptions(args);
     std::ostringstream o1, o2;
     code = app::RunGame(o, o1, o2, [&](engine::Application& app) {
       // Each frame looks at the files (the game's own pace is every half second of real time).
-      app::SceneWatch::Of(app).SetSettings({.pollSeconds = 0.0, .firstWatchedBuildIndex = 1});
+      app::SceneWatchSettings settings = app::SceneWatch::Of(app).Settings();
+      settings.pollSeconds = 0.0;
+      app::SceneWatch::Of(app).SetSettings(settings);
       if (!step(app)) app.RequestQuit();
     });
     out = o1.str();
@@ -181,6 +186,55 @@ TEST(SceneWatch, EditsReloadTheLevelABrokenOneKeepsItAndIsShownUntilTheNextGoodS
   EXPECT_EQ(brokenNotice, level + " was not reloaded:\n" + first);
   EXPECT_EQ(loggedError, level + " was not reloaded (" + sceneFile.lexically_relative(game.assets).generic_string() +
                              " changed); it plays on as it was:\n" + first);
+}
+
+TEST(SceneWatch, ALevelSavedWhileItsEndScreenShowsStartsOver) {
+  WatchedGame game;
+  int stage = 0, waited = 0, starts = 0;
+  double decidedAt = -1.0;
+  engine::SubscriptionBag subs;
+  game.Run(
+      [&](engine::Application& app) -> bool {
+        if (subs.Count() == 0) {
+          subs.Add(app.Broker().Subscribe<OhcLevelEvents::OnStart>([&](const OhcLevelEvents::OnStart&) { ++starts; }));
+          auto decided = [&app, &decidedAt] {
+            if (decidedAt < 0.0) decidedAt = app.GetTime().time;
+          };
+          subs.Add(
+              app.Broker().Subscribe<OhcLevelEvents::OnSuccess>([=](const OhcLevelEvents::OnSuccess&) { decided(); }));
+          subs.Add(app.Broker().Subscribe<OhcLevelEvents::OnFail>([=](const OhcLevelEvents::OnFail&) { decided(); }));
+        }
+        const engine::Scene* current = CurrentLevel(app);
+        if (++waited > 2400) {
+          ADD_FAILURE() << "stage " << stage << " did not happen";
+          return false;
+        }
+        const size_t endScreens = app.FindObjectsOfType<OhcEndLevelViewBase>().size();
+        // The bot decided the level and its end screen is up (0.75 s later), before the bot presses
+        // a button (at least 0.5 s after that): the level file is saved.
+        if (stage == 0 && current && decidedAt >= 0.0 && app.GetTime().time > decidedAt + 0.85) {
+          EXPECT_EQ(endScreens, 1u);
+          const std::filesystem::path file = game.assets / current->Path();
+          nlohmann::ordered_json scene = nlohmann::ordered_json::parse(Slurp(file));
+          scene["objects"].push_back({{"name", "WatchMarker"}});
+          Write(file, scene.dump(1));
+          starts = 0;
+          stage = 1, waited = 0;
+        } else if (stage == 1 && app.FindObject("WatchMarker")) {
+          stage = 2, waited = 0;
+        } else if (stage == 2 && waited > 20) {  // the screens' fades last 0.25 s
+          EXPECT_EQ(endScreens, 0u) << "the end screen went with the old level";
+          stage = 3, waited = 0;
+        } else if (stage == 3 && starts > 0) {
+          EXPECT_EQ(starts, 1) << "the bot started the reloaded level from its start screen";
+          return false;
+        }
+        return true;
+      },
+      {"--autoplay", "--seed", "4"});
+  subs.Dispose();
+  EXPECT_EQ(stage, 3);
+  EXPECT_EQ(game.code, 0) << game.err;
 }
 
 TEST(SceneWatch, TheOptionIsCheckedOnTheCommandLine) {
