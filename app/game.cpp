@@ -114,15 +114,24 @@ std::string Names(const std::vector<engine::BuildEntry>& build) {
 // Level discovery takes every scene whose name ends in "Level" and a number for a level.
 bool NamedLikeALevel(const std::string& name) { return std::regex_search(name, std::regex("Level\\d+$")); }
 
-// The comment lines at the top of a recording: what it takes to play it again.
-std::vector<std::string> RecordingHeader(const Options& options, const std::filesystem::path& assets) {
+// The comment lines at the top of a recording: what it takes to play it again, the saved
+// progress it starts from included (the level played depends on it).
+std::vector<std::string> RecordingHeader(const Options& options, const std::filesystem::path& assets,
+                                         const engine::PrefsStore& prefs) {
+  const bool saved = prefs.HasKey("LevelInfo");
+  const std::string progress = saved ? prefs.GetString("LevelInfo") : "";
   std::string replay = "pinball --headless --input " + options.record + " --seed " + std::to_string(options.seed);
   if (!options.assets.empty()) replay += " --assets " + assets.string();
   if (!options.scene.empty()) replay += " --scene " + options.scene;
-  return {"pinball input recording, made " + std::string(options.headless ? "headless" : "in a window") +
-              (options.autoplay ? " with the bot" : "") + (options.input.empty() ? "" : " from " + options.input),
-          "seed " + std::to_string(options.seed) + (options.scene.empty() ? "" : ", scene " + options.scene),
-          "play it again: " + replay};
+  replay += " --prefs replay.sqlite";
+  std::vector<std::string> header{
+      "pinball input recording, made " + std::string(options.headless ? "headless" : "in a window") +
+          (options.autoplay ? " with the bot" : "") + (options.input.empty() ? "" : " from " + options.input),
+      "seed " + std::to_string(options.seed) + (options.scene.empty() ? "" : ", scene " + options.scene),
+      "progress at the start: " + (saved ? "LevelInfo " + progress : "none (a new player)")};
+  if (saved) header.push_back("play it again: pinball prefs set LevelInfo '" + progress + "' --prefs replay.sqlite");
+  header.push_back(std::string(saved ? "then: " : "play it again: ") + replay + " (with no replay.sqlite yet)");
+  return header;
 }
 
 }  // namespace
@@ -202,7 +211,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err,
   std::unique_ptr<engine::InputRecorder> recorder;
   if (!options.record.empty()) {
     try {
-      recorder = std::make_unique<engine::InputRecorder>(input, options.record, RecordingHeader(options, assets));
+      recorder = std::make_unique<engine::InputRecorder>(input, options.record, RecordingHeader(options, assets, app.Prefs()));
     } catch (const std::exception& e) {
       err << "pinball: " << e.what() << '\n';
       return 1;

@@ -120,7 +120,7 @@ options:
   --seed N          seed of the random source (runs repeat exactly)
   --trace FILE      write every message-bus publication as one JSON line
   --input FILE      play a script (lines 'TIME tap X Y', 'TIME down|move|up ID X Y', 'TIME key NAME',
-                    'TIME wheel NOTCHES')
+                    'TIME wheel NOTCHES') or a --record file
   --record FILE     write the session's input (window, bot or script) as an --input script with
                     times; with the same --seed and --assets it plays the same game again
   --watch           reload the current level when its scene, template or data files change on disk;

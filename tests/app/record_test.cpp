@@ -10,6 +10,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/prefs_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -84,6 +85,38 @@ TEST(Record, TheBotsGameRecordedPlaysAgainFrameForFrame) {
     EXPECT_NE(text.find("# seed " + std::to_string(seed) + "\n"), std::string::npos) << text.substr(0, 300);
     EXPECT_NE(text.find("--input " + recording + " --seed " + std::to_string(seed)), std::string::npos);
   }
+}
+
+TEST(Record, ARecordingNamesTheProgressItStartsFromAndPlaysAgainFromIt) {
+  testing_support::TempDir dir;
+  // A player who has come some way: two levels played before the session.
+  std::vector<std::string> before = Headless(dir, "player", "2", 8);
+  before.push_back("--autoplay");
+  ASSERT_EQ(Play(before).code, 0);
+  const std::string recording = dir.File("session.txt");
+  std::vector<std::string> a = Headless(dir, "player", "3", 8);
+  a.insert(a.end(), {"--autoplay", "--record", recording});
+  ASSERT_EQ(Play(a).code, 0);
+
+  // The header says how to play it again: the progress first, into a fresh store.
+  const std::string text = Slurp(recording);
+  const std::string mark = "# play it again: pinball prefs set LevelInfo '";
+  const size_t at = text.find(mark);
+  ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
+  const std::string progress = text.substr(at + mark.size(), text.find('\'', at + mark.size()) - at - mark.size());
+  EXPECT_NE(progress.find("\"CurrentLevelIndex\":"), std::string::npos) << progress;
+  std::ostringstream out, err;
+  ASSERT_EQ(
+      app::RunPrefsCommand(
+          app::ParseOptions({"prefs", "set", "LevelInfo", progress, "--prefs", dir.File("replay.sqlite")}), out, err),
+      0)
+      << err.str();
+  std::vector<std::string> b = Headless(dir, "replay", "3", 8);
+  b.insert(b.end(), {"--input", recording});
+  ASSERT_EQ(Play(b).code, 0);
+  const std::string t1 = Slurp(dir.File("player.jsonl"));
+  EXPECT_EQ(t1.find("\"LevelIndex\":0"), std::string::npos) << "the session did not start at the first level";
+  EXPECT_TRUE(t1 == Slurp(dir.File("replay.jsonl")));
 }
 
 TEST(Record, UnevenFramesAsAWindowHasThemPlayAgainWithTheirLengths) {
