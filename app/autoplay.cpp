@@ -74,7 +74,11 @@ bool NamedLike(const engine::Button& button, const std::string& word) {
 
 }  // namespace
 
-AutoplayInput::AutoplayInput(engine::Application& app, AutoplaySettings settings) : app_(app), settings_(settings) {
+// The bot's stream differs from the game's own for the same seed.
+constexpr uint32_t kBotStream = 0x9E3779B9u;
+
+AutoplayInput::AutoplayInput(engine::Application& app, AutoplaySettings settings)
+    : app_(app), settings_(settings), rng_(app.Options().seed ^ kBotStream) {
   auto& broker = app_.Broker();
   subscriptions_.Add(broker.Subscribe<OhcLevelEvents::OnLoad>([this](const OhcLevelEvents::OnLoad&) { OnLoaded(); }));
   subscriptions_.Add(
@@ -88,7 +92,7 @@ AutoplayInput::AutoplayInput(engine::Application& app, AutoplaySettings settings
 AutoplayInput::~AutoplayInput() { subscriptions_.Dispose(); }
 
 double AutoplayInput::Delay(double min, double max) {
-  return static_cast<double>(app_.Rng().Range(static_cast<float>(min), static_cast<float>(max)));
+  return static_cast<double>(rng_.Range(static_cast<float>(min), static_cast<float>(max)));
 }
 
 void AutoplayInput::OnLoaded() {
@@ -109,7 +113,7 @@ void AutoplayInput::OnDecided(bool won) {
   if (phase_ == Phase::Ended) return;
   phase_ = Phase::Ended;
   won_ = won;
-  chooseRestart_ = !won && app_.Rng().Value() < settings_.restartChance;
+  chooseRestart_ = !won && rng_.Value() < settings_.restartChance;
   button_ = nullptr;
   nextButtonTap_ = 0.0;
 }
@@ -178,7 +182,7 @@ void AutoplayInput::PlayFlippers(engine::Input& input, double now) {
     const bool due =
         std::any_of(coming.begin(), coming.end(), [&](Vec2 p) { return InReach(blade, p, settings_.reach); });
     if (!due) continue;
-    if (app_.Rng().Value() < missRate) {
+    if (rng_.Value() < missRate) {
       ++missed_;
       HoldFlipper(*object, now + settings_.missHoldSeconds);
       continue;

@@ -13,8 +13,9 @@
 //   button has become clickable it taps its centre; "next" after a win, after a loss "restart"
 //   or "next" as the random source decides (so a long run shows both).
 //
-// Every choice draws on the application's random source, so a run with the same seed repeats
-// exactly.
+// Every choice draws on the bot's own random source, seeded from the application's seed, so a run
+// with the same seed repeats exactly, and the game's own random draws (a ball's launch tilt) are
+// the same whether the bot or a recording of it (--record, then --input) plays.
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/core/object.h"
 #include "engine/input/input_source.h"
 #include "engine/math/math.h"
+#include "engine/math/random.h"
 #include "engine/reactive/subscription.h"
 
 namespace engine {
@@ -82,6 +84,7 @@ class AutoplayInput final : public engine::InputSource {
 
   engine::Application& app_;
   AutoplaySettings settings_;
+  engine::Random rng_;
   engine::SubscriptionBag subscriptions_;
   Phase phase_ = Phase::Waiting;
   bool won_ = false;

@@ -12,6 +12,7 @@
 #include "app/developer_mode.h"
 #include "app/first_picture.h"
 #include "app/game_types.h"
+#include "app/scene_watch.h"
 #include "app/trace.h"
 #include "app/window_loop.h"
 #include "core/bus/orv_message_bus.h"
@@ -22,8 +23,10 @@
 #include "engine/data/resources.h"
 #include "engine/data/type_registry.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/script_input.h"
 #include "level/events/ohc_level_events.h"
+#include "level/views/ohc_end_level_view_base.h"
 #include "level/services/ohc_level_load_status.h"
 #include "services/analytics/analytics_sdk.h"
 #include "services/analytics/sqlite_analytics_sdk.h"
@@ -112,6 +115,26 @@ std::string Names(const std::vector<engine::BuildEntry>& build) {
 // Level discovery takes every scene whose name ends in "Level" and a number for a level.
 bool NamedLikeALevel(const std::string& name) { return std::regex_search(name, std::regex("Level\\d+$")); }
 
+// The comment lines at the top of a recording: what it takes to play it again, the saved
+// progress it starts from included (the level played depends on it).
+std::vector<std::string> RecordingHeader(const Options& options, const std::filesystem::path& assets,
+                                         const engine::PrefsStore& prefs) {
+  const bool saved = prefs.HasKey("LevelInfo");
+  const std::string progress = saved ? prefs.GetString("LevelInfo") : "";
+  std::string replay = "pinball --headless --input " + options.record + " --seed " + std::to_string(options.seed);
+  if (!options.assets.empty()) replay += " --assets " + assets.string();
+  if (!options.scene.empty()) replay += " --scene " + options.scene;
+  replay += " --prefs replay.sqlite";
+  std::vector<std::string> header{
+      "pinball input recording, made " + std::string(options.headless ? "headless" : "in a window") +
+          (options.autoplay ? " with the bot" : "") + (options.input.empty() ? "" : " from " + options.input),
+      "seed " + std::to_string(options.seed) + (options.scene.empty() ? "" : ", scene " + options.scene),
+      "progress at the start: " + (saved ? "LevelInfo " + progress : "none (a new player)")};
+  if (saved) header.push_back("play it again: pinball prefs set LevelInfo '" + progress + "' --prefs replay.sqlite");
+  header.push_back(std::string(saved ? "then: " : "play it again: ") + replay + " (with no replay.sqlite yet)");
+  return header;
+}
+
 }  // namespace
 
 std::string AssetFolder(const Options& options) {
@@ -126,7 +149,8 @@ int RunExamples(const Options& options, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
+int RunGame(const Options& options, std::ostream& out, std::ostream& err,
+            const std::function<void(engine::Application&)>& afterFrame) {
   const std::filesystem::path assets = AssetFolder(options);
   const bool example = !options.scene.empty();
   int firstScene = 0;
@@ -174,9 +198,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
 
   auto& input = engine::Input::Of(app);
   input.SetScreenSize(options.width, options.height);
+  engine::ScriptInput* script = nullptr;
   if (!options.input.empty()) {
     try {
-      input.AddSource(std::make_unique<engine::ScriptInput>(engine::ScriptInput::Load(options.input)));
+      script = &input.AddSource(std::make_unique<engine::ScriptInput>(engine::ScriptInput::Load(options.input)));
     } catch (const std::exception& e) {
       err << "pinball: " << e.what() << '\n';
       return 1;
@@ -188,11 +213,29 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     bot = source.get();
     input.AddSource(std::move(source));
   }
+  // Whatever the sources push (the window's too) is recorded from the first frame on.
+  std::unique_ptr<engine::InputRecorder> recorder;
+  if (!options.record.empty()) {
+    try {
+      recorder = std::make_unique<engine::InputRecorder>(input, options.record, RecordingHeader(options, assets, app.Prefs()));
+    } catch (const std::exception& e) {
+      err << "pinball: " << e.what() << '\n';
+      return 1;
+    }
+  }
   // Developer mode: on from the start with --gizmos; in a window its key turns it on later.
   if (options.gizmos)
     DeveloperMode::Of(app).SetMode(GizmoMode::All);
   else if (!options.headless)
     DeveloperMode::Of(app);
+
+  // The level (not the start scene) is reloaded when its files change; an example scene is its whole build.
+  // A level reloaded from its end screen starts over: the end screens go.
+  if (options.watch)
+    SceneWatch::Of(app).SetSettings({.firstWatchedBuildIndex = example ? 0 : 1, .beforeReload = [&app] {
+                                       for (OhcEndLevelViewBase* view : app.FindObjectsOfType<OhcEndLevelViewBase>())
+                                         view->Hide();
+                                     }});
 
   std::unique_ptr<TraceWriter> trace;
   if (!options.trace.empty()) trace = std::make_unique<TraceWriter>(app, options.trace);
@@ -212,7 +255,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     FirstPicture firstPicture(app);
     bool settled = false;
     while ((!settled || app.GetTime().time < seconds - 1e-9) && !app.QuitRequested() && !stopRequested) {
-      app.Frame(kFrameTime);
+      // A recording of a window's session gives the lengths its frames had.
+      const std::optional<double> recorded = script ? script->FrameLength(app.GetTime().time) : std::nullopt;
+      app.Frame(recorded.value_or(kFrameTime));
+      if (afterFrame) afterFrame(app);
       if (!settled) settled = firstPicture.Ready();
       if (settled && options.exitAfterFirstFrame) break;
       if (options.levels && outcomes.Outcomes() >= *options.levels) break;

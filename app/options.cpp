@@ -82,6 +82,11 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       o.trace = value();
     } else if (a == "--input") {
       o.input = value();
+    } else if (a == "--record") {
+      o.record = value();
+      if (o.record.empty()) throw UsageError("--record expects the file to write the input to");
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--screenshot") {
       o.screenshot = value();
     } else if (a == "--plot") {
@@ -143,6 +148,8 @@ Options ParseOptions(const std::vector<std::string>& argv) {
   if (o.command == Command::Examples && !o.args.empty()) throw UsageError("examples takes no arguments");
   if (!o.scene.empty() && o.command != Command::Play && o.command != Command::Help)
     throw UsageError("--scene belongs to playing: pinball --scene NAME [options]");
+  if ((!o.record.empty() || o.watch) && o.command != Command::Play && o.command != Command::Help)
+    throw UsageError("--record and --watch belong to playing: pinball [--record FILE] [--watch] [options]");
   if (!o.plot.empty() && o.command != Command::Analytics && o.command != Command::Balance)
     throw UsageError("--plot belongs to the analytics and balance commands");
   return o;
@@ -169,7 +176,11 @@ options:
   --seed N          seed of the random source (runs repeat exactly)
   --trace FILE      write every message-bus publication as one JSON line
   --input FILE      play a script (lines 'TIME tap X Y', 'TIME down|move|up ID X Y', 'TIME key NAME',
-                    'TIME wheel NOTCHES')
+                    'TIME wheel NOTCHES') or a --record file
+  --record FILE     write the session's input (window, bot or script) as an --input script with
+                    times; with the same --seed and --assets it plays the same game again
+  --watch           reload the current level when its scene, template or data files change on disk;
+                    a broken edit keeps the old level and shows what is wrong
   --autoplay        let the bot play
   --gizmos          developer mode: draw the debug drawers' gizmos (bumper spheres, gate centres,
                     ball trails) over the scene; in a window the G key cycles off, all, selected

@@ -21,6 +21,8 @@ struct Options {
   unsigned seed = 0;
   std::string trace;  // JSON lines of every bus publication
   std::string input;  // a script of taps
+  std::string record;  // write the session's input as such a script
+  bool watch = false;  // reload the current level when one of its files changes
   std::string screenshot;
   std::string plot;  // analytics and balance: a bar-chart PNG of the level outcomes
   int runs = 10;                         // balance: bot runs per level

@@ -39,6 +39,11 @@ class Scene {
   std::vector<SceneObject*> RootObjects() const;
   SceneObject* FindObject(std::string_view name) const;
 
+  // The files the scene was made from (its scene file, then every template and data asset it
+  // uses, as the assets name them), as the scene source tells; empty for scenes made by code.
+  const std::vector<std::string>& SourceFiles() const { return sourceFiles_; }
+  void SetSourceFiles(std::vector<std::string> files) { sourceFiles_ = std::move(files); }
+
  private:
   friend class Application;
   friend class SceneManager;
@@ -61,6 +66,7 @@ class Scene {
   // Slots emptied by TakeForDestruction are null until compacted; each object knows its slot.
   mutable std::vector<std::unique_ptr<SceneObject>> objects_;
   mutable size_t holes_ = 0;
+  std::vector<std::string> sourceFiles_;
 };
 
 }  // namespace engine

@@ -32,6 +32,9 @@ void JsonSceneSource::Build(const PreparedScene& prepared, Scene& into) const {
   builder.BuildScene();
   if (!builder.Problems().empty()) throw SceneLoadError(builder.Problems());
   tx.Commit();
+  std::vector<std::string> files;
+  for (const auto& doc : scene->documents->All()) files.push_back(doc->path);
+  into.SetSourceFiles(std::move(files));
 }
 
 }  // namespace engine

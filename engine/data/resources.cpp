@@ -38,6 +38,24 @@ void Resources::SetAssetDir(std::filesystem::path dir) {
   sprites_.clear();
 }
 
+bool Resources::Forget(std::string_view path) {
+  if (openTransactions_ > 0) throw std::logic_error("Resources: nothing can be forgotten during a load");
+  bool found = false;
+  if (auto it = templates_.find(path); it != templates_.end()) {
+    retiredTemplates_.push_back(std::move(it->second));
+    templates_.erase(it);
+    found = true;
+  }
+  if (auto it = assets_.find(path); it != assets_.end()) {
+    retiredAssets_.push_back(std::move(it->second));
+    assets_.erase(it);
+    found = true;
+  }
+  // A folder's list may hold the forgotten asset.
+  if (found) folders_.clear();
+  return found;
+}
+
 bool Resources::IsTemplateLoaded(std::string_view path) const {
   auto it = templates_.find(path);
   return it != templates_.end() && it->second.root && it->second.failure.empty();

@@ -68,6 +68,12 @@ class Resources {
   // path, a missing file or one that is no picture.
   std::shared_ptr<Sprite> LoadSprite(std::string_view path);
 
+  // Lets go of what was built from the file at `path` (a template or data asset), so that the
+  // next use reads the file again (a designer edited it). What was built stays alive for the
+  // objects that still use it (a running level, persistent objects); only the cache forgets it.
+  // False when nothing of that file was loaded.
+  bool Forget(std::string_view path);
+
   bool IsTemplateLoaded(std::string_view path) const;
   size_t TemplateCount() const { return templates_.size(); }
   size_t AssetCount() const { return assets_.size(); }
@@ -123,6 +129,9 @@ class Resources {
   std::map<std::string, AssetEntry, std::less<>> assets_;
   std::map<std::string, std::vector<DataAsset*>, std::less<>> folders_;
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
+  // Forgotten templates and data assets, kept alive for those still using them.
+  std::vector<TemplateEntry> retiredTemplates_;
+  std::vector<AssetEntry> retiredAssets_;
   // Built since the outermost open transaction began, in order.
   std::vector<std::pair<DocumentKind, std::string>> created_;
   int openTransactions_ = 0;

@@ -135,6 +135,12 @@ void Input::BeginFrame() {
   scrollDelta_ = Vec2(0.0f);
 
   PollSources();
+  if (observer_) {
+    std::vector<SourcedEvent> seen;
+    seen.reserve(incoming_.size());
+    for (const Queued& q : incoming_) seen.push_back({q.event, q.origin});
+    observer_(seen);
+  }
 
   std::vector<Queued> events = std::move(waiting_);
   waiting_.clear();

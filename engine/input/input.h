@@ -31,6 +31,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,19 @@ class Input final : public EngineSystem {
   // A raw event, applied at the start of the next frame (or this one, from a source's Poll).
   // Its finger id is the pushing source's own key for the finger (see above).
   void Push(const InputEvent& event);
+
+  // What came in during one frame: each raw event once, in the frame that takes it in (before
+  // the one-edge rule holds any back), in the order they are applied, with the serial number of
+  // the source that pushed it (0 for events pushed from outside any source's Poll). Replaying
+  // the same events in the same frames, in that order, gives the same touches, pointer and keys
+  // (InputRecorder does that). The observer is called at the start of every frame, after the
+  // sources were polled, also when nothing came in.
+  struct SourcedEvent {
+    InputEvent event;
+    uint64_t source = 0;
+  };
+  using FrameObserver = std::function<void(const std::vector<SourcedEvent>& events)>;
+  void SetFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
 
   // Quick taps: a touch that begins within this time (real seconds) after the previous touch
   // ended, and within this distance (pixels) of where it ended, counts one more tap.
@@ -160,6 +174,7 @@ class Input final : public EngineSystem {
   Vec2 scrollDelta_{0.0f};
   Button keys_[kKeyCount];
   bool simulateMouse_ = true;
+  FrameObserver observer_;
 };
 
 }  // namespace engine

@@ -15,9 +15,9 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kForms =
-    "'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME' or 'wheel NOTCHES'";
-// A step is due once the game time is within this of its time (frame times add up inexactly).
-constexpr double kDueSlack = 1e-6;
+    "'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME', 'wheel NOTCHES', "
+    "'keydown NAME', 'keyup NAME', 'point X Y', 'press BUTTON X Y', 'release BUTTON X Y', 'screen W H' or "
+    "'frame SECONDS'";
 
 // A word from the file, quoted for a message (long words cut short).
 // A word of the script as an error shows it: cut short, and bytes that are no printable ASCII
@@ -87,6 +87,20 @@ std::string_view VerbName(ScriptInput::Verb verb) {
       return "key";
     case ScriptInput::Verb::Wheel:
       return "wheel";
+    case ScriptInput::Verb::KeyDown:
+      return "keydown";
+    case ScriptInput::Verb::KeyUp:
+      return "keyup";
+    case ScriptInput::Verb::Point:
+      return "point";
+    case ScriptInput::Verb::Press:
+      return "press";
+    case ScriptInput::Verb::Release:
+      return "release";
+    case ScriptInput::Verb::Screen:
+      return "screen";
+    case ScriptInput::Verb::Frame:
+      return "frame";
   }
   return "?";
 }
@@ -128,6 +142,14 @@ ScriptInput ScriptInput::Load(const std::string& path) {
   return Parse(text.str(), path);
 }
 
+void ScriptInput::ExpectWords(const std::vector<std::string_view>& words, size_t count, std::string_view form,
+                              int line) const {
+  if (words.size() == count) return;
+  std::string got;
+  for (size_t i = 1; i < words.size(); ++i) got += (i > 1 ? " " : "") + std::string(words[i]);
+  Fail(line, "expected '" + std::string(form) + "', got " + Quote(got));
+}
+
 void ScriptInput::ParseLine(std::string_view text, int line) {
   if (const size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
   const std::vector<std::string_view> words = Words(text);
@@ -151,43 +173,63 @@ void ScriptInput::ParseLine(std::string_view text, int line) {
     step.verb = Verb::Up, form = "up ID X Y";
   } else if (verb == "cancel") {
     step.verb = Verb::Cancel, form = "cancel ID";
-  } else if (verb == "key" || verb == "wheel") {
-    const bool isKey = verb == "key";
-    form = isKey ? "key NAME" : "wheel NOTCHES";
-    if (words.size() != 3) {
-      std::string got;
-      for (size_t i = 1; i < words.size(); ++i) got += (i > 1 ? " " : "") + std::string(words[i]);
-      Fail(line, "expected '" + std::string(form) + "', got " + Quote(got));
-    }
-    if (isKey) {
-      step.verb = Verb::Key;
-      const std::optional<Key> key = EnumFromString<Key>(words[2]);
-      // By name only: a number is no key name.
-      if (!key || !std::isalpha(static_cast<unsigned char>(words[2][0])) || *key == Key::Unknown)
-        Fail(line, "unknown key " + Quote(words[2]) + "; keys are named like Backquote, Escape, Space, A, Digit1");
-      step.key = *key;
-    } else {
-      step.verb = Verb::Wheel;
-      double notches = 0.0;
-      if (!ParseDouble(words[2], notches)) Fail(line, "NOTCHES must be a number, got " + Quote(words[2]));
-      step.position = Vec2(0.0f, static_cast<float>(notches));
-    }
+  } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+    step.verb = verb == "key" ? Verb::Key : verb == "keydown" ? Verb::KeyDown : Verb::KeyUp;
+    ExpectWords(words, 3, std::string(verb) + " NAME", line);
+    const std::optional<Key> key = EnumFromString<Key>(words[2]);
+    // By name only: a number is no key name.
+    if (!key || !std::isalpha(static_cast<unsigned char>(words[2][0])) || *key == Key::Unknown)
+      Fail(line, "unknown key " + Quote(words[2]) + "; keys are named like Backquote, Escape, Space, A, Digit1");
+    step.key = *key;
     Add(step);
     return;
+  } else if (verb == "wheel") {
+    step.verb = Verb::Wheel;
+    if (words.size() != 3 && words.size() != 4) ExpectWords(words, 3, "wheel NOTCHES [SIDEWAYS]", line);
+    double notches = 0.0, sideways = 0.0;
+    if (!ParseDouble(words[2], notches)) Fail(line, "NOTCHES must be a number, got " + Quote(words[2]));
+    if (words.size() == 4 && !ParseDouble(words[3], sideways))
+      Fail(line, "SIDEWAYS must be a number of notches, got " + Quote(words[3]));
+    step.position = Vec2(static_cast<float>(sideways), static_cast<float>(notches));
+    Add(step);
+    return;
+  } else if (verb == "screen") {
+    step.verb = Verb::Screen;
+    ExpectWords(words, 4, "screen W H", line);
+    int w = 0, h = 0;
+    if (!ParseInt(words[2], w) || w <= 0)
+      Fail(line, "W must be a positive whole number of pixels, got " + Quote(words[2]));
+    if (!ParseInt(words[3], h) || h <= 0)
+      Fail(line, "H must be a positive whole number of pixels, got " + Quote(words[3]));
+    step.position = Vec2(static_cast<float>(w), static_cast<float>(h));
+    Add(step);
+    return;
+  } else if (verb == "frame") {
+    step.verb = Verb::Frame;
+    ExpectWords(words, 3, "frame SECONDS", line);
+    if (!ParseDouble(words[2], step.seconds) || step.seconds < 0.0)
+      Fail(line, "SECONDS must be a number of seconds from 0 up, got " + Quote(words[2]));
+    Add(step);
+    return;
+  } else if (verb == "point") {
+    step.verb = Verb::Point, form = "point X Y";
+  } else if (verb == "press" || verb == "release") {
+    step.verb = verb == "press" ? Verb::Press : Verb::Release;
+    form = verb == "press" ? "press BUTTON X Y" : "release BUTTON X Y";
   } else {
     Fail(line, "expected " + std::string(kForms) + ", got " + Quote(verb));
   }
 
-  const bool hasId = step.verb != Verb::Tap;
+  const bool button = step.verb == Verb::Press || step.verb == Verb::Release;
+  const bool hasId = step.verb != Verb::Tap && step.verb != Verb::Point;
   const bool hasPosition = step.verb != Verb::Cancel;
-  const size_t expected = 2 + (hasId ? 1 : 0) + (hasPosition ? 2 : 0);
-  if (words.size() != expected) {
-    std::string got;
-    for (size_t i = 1; i < words.size(); ++i) got += (i > 1 ? " " : "") + std::string(words[i]);
-    Fail(line, "expected '" + std::string(form) + "', got " + Quote(got));
-  }
+  ExpectWords(words, 2 + (hasId ? 1 : 0) + (hasPosition ? 2 : 0), form, line);
   size_t at = 2;
-  if (hasId) {
+  if (button) {
+    if (!ParseInt(words[at], step.fingerId) || step.fingerId < 0 || step.fingerId >= kPointerButtons)
+      Fail(line, "BUTTON must be 0 (primary), 1 (secondary) or 2 (middle), got " + Quote(words[at]));
+    ++at;
+  } else if (hasId) {
     if (!ParseInt(words[at], step.fingerId) || step.fingerId < 0 || step.fingerId > kMaxFingerId)
       Fail(line, "ID must be " + FingerIdRule() + ", got " + Quote(words[at]));
     ++at;
@@ -212,7 +254,16 @@ void ScriptInput::Add(Step step) {
     Fail(line, "the position must be a number of pixels");
 
   const std::string what = std::string(VerbName(step.verb));
-  if (step.verb == Verb::Key || step.verb == Verb::Wheel) {
+  const bool finger = step.verb == Verb::Tap || step.verb == Verb::Down || step.verb == Verb::Move ||
+                      step.verb == Verb::Up || step.verb == Verb::Cancel;
+  if (step.verb == Verb::Press || step.verb == Verb::Release) {
+    if (step.fingerId < 0 || step.fingerId >= kPointerButtons)
+      Fail(line, "BUTTON must be 0, 1 or 2, got " + std::to_string(step.fingerId));
+  } else if (step.verb == Verb::Frame) {
+    if (!std::isfinite(step.seconds) || step.seconds < 0.0) Fail(line, "a frame lasts 0 seconds or more");
+  } else if (step.verb == Verb::Screen) {
+    if (!(step.position.x >= 1.0f && step.position.y >= 1.0f)) Fail(line, "the screen size must be positive");
+  } else if (!finger) {
     // no finger
   } else if (step.verb == Verb::Tap) {
     step.fingerId = nextTapId_++;
@@ -255,20 +306,56 @@ ScriptInput& ScriptInput::Cancel(double time, int fingerId) {
   return *this;
 }
 
-ScriptInput& ScriptInput::PressKey(double time, Key key) {
-  Step step{time, Verb::Key, 0, {0.0f, 0.0f}, static_cast<int>(steps_.size()) + 1, key};
+ScriptInput& ScriptInput::AddKey(double time, Verb verb, Key key) {
+  Step step{time, verb, 0, {0.0f, 0.0f}, static_cast<int>(steps_.size()) + 1, key};
   if (static_cast<int>(key) <= 0 || static_cast<int>(key) >= kKeyCount) Fail(step.line, "unknown key");
   Add(step);
   return *this;
 }
-ScriptInput& ScriptInput::Wheel(double time, float notches) {
-  Add({time, Verb::Wheel, 0, {0.0f, notches}, static_cast<int>(steps_.size()) + 1});
+ScriptInput& ScriptInput::PressKey(double time, Key key) { return AddKey(time, Verb::Key, key); }
+ScriptInput& ScriptInput::HoldKey(double time, Key key) { return AddKey(time, Verb::KeyDown, key); }
+ScriptInput& ScriptInput::ReleaseKey(double time, Key key) { return AddKey(time, Verb::KeyUp, key); }
+ScriptInput& ScriptInput::Point(double time, float x, float y) {
+  Add({time, Verb::Point, 0, {x, y}, static_cast<int>(steps_.size()) + 1});
   return *this;
+}
+ScriptInput& ScriptInput::Press(double time, int button, float x, float y) {
+  Add({time, Verb::Press, button, {x, y}, static_cast<int>(steps_.size()) + 1});
+  return *this;
+}
+ScriptInput& ScriptInput::Release(double time, int button, float x, float y) {
+  Add({time, Verb::Release, button, {x, y}, static_cast<int>(steps_.size()) + 1});
+  return *this;
+}
+ScriptInput& ScriptInput::Screen(double time, int width, int height) {
+  Add({time,
+       Verb::Screen,
+       0,
+       {static_cast<float>(width), static_cast<float>(height)},
+       static_cast<int>(steps_.size()) + 1});
+  return *this;
+}
+ScriptInput& ScriptInput::Wheel(double time, float notches, float sideways) {
+  Add({time, Verb::Wheel, 0, {sideways, notches}, static_cast<int>(steps_.size()) + 1});
+  return *this;
+}
+
+ScriptInput& ScriptInput::Frame(double time, double seconds) {
+  Step step{time, Verb::Frame, 0, {0.0f, 0.0f}, static_cast<int>(steps_.size()) + 1};
+  step.seconds = seconds;
+  Add(step);
+  return *this;
+}
+
+std::optional<double> ScriptInput::FrameLength(double now) {
+  for (; nextFrameStep_ < steps_.size() && IsDue(steps_[nextFrameStep_].time, now); ++nextFrameStep_)
+    if (steps_[nextFrameStep_].verb == Verb::Frame) frameLength_ = steps_[nextFrameStep_].seconds;
+  return frameLength_;
 }
 
 void ScriptInput::Poll(Input& input) {
   const double now = input.App().GetTime().time;
-  for (; next_ < steps_.size() && steps_[next_].time <= now + kDueSlack; ++next_) {
+  for (; next_ < steps_.size() && IsDue(steps_[next_].time, now); ++next_) {
     const Step& s = steps_[next_];
     switch (s.verb) {
       case Verb::Tap:
@@ -296,6 +383,27 @@ void ScriptInput::Poll(Input& input) {
       case Verb::Wheel:
         input.Push(InputEvent::Wheel(s.position));
         break;
+      case Verb::KeyDown:
+        input.Push(InputEvent::KeyPress(s.key));
+        break;
+      case Verb::KeyUp:
+        input.Push(InputEvent::KeyRelease(s.key));
+        break;
+      case Verb::Point:
+        input.Push(InputEvent::PointerMoveTo(s.position));
+        break;
+      case Verb::Press:
+        input.Push(InputEvent::PointerPress(s.fingerId, s.position));
+        break;
+      case Verb::Release:
+        input.Push(InputEvent::PointerRelease(s.fingerId, s.position));
+        break;
+      case Verb::Screen:
+        // Before the frame's touches are made, so cameras and the UI see the size in this frame.
+        input.SetScreenSize(static_cast<int>(s.position.x), static_cast<int>(s.position.y));
+        break;
+      case Verb::Frame:
+        break;  // for the loop that runs the frames (FrameLength)
     }
   }
 }

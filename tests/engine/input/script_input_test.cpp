@@ -90,23 +90,63 @@ TEST(ScriptInputTest, ReadsWhatTheFormatAllows) {
   EXPECT_DOUBLE_EQ(script.EndTime(), 2.0);
 }
 
+TEST(ScriptInputTest, HeldKeysThePointerAndTheScreenSize) {
+  Application app(testing_support::QuietOptions());
+  Input& input = app.State<Input>();
+  input.AddSource(
+      std::make_unique<ScriptInput>(ScriptInput::Parse("0.1 keydown Space\n"
+                                                       "0.1 point 30 40\n"
+                                                       "0.2 press 2 31 41\n"
+                                                       "0.2 wheel -1 0.5\n"
+                                                       "0.3 keyup Space\n"
+                                                       "0.3 release 2 32 42\n"
+                                                       "0.3 screen 720 1280\n",
+                                                       "held.txt")));
+  app.RunFor(0.1);  // frame 6 reaches 0.1 s
+  EXPECT_TRUE(input.GetKeyDown(Key::Space));
+  EXPECT_EQ(input.MousePosition(), Vec2(30, 40));
+  app.RunFor(0.1);
+  EXPECT_TRUE(input.GetKey(Key::Space)) << "held from keydown to keyup";
+  EXPECT_FALSE(input.GetKeyDown(Key::Space));
+  EXPECT_TRUE(input.GetMouseButtonDown(2));
+  EXPECT_EQ(input.MousePosition(), Vec2(31, 41));
+  EXPECT_EQ(input.MouseScrollDelta(), Vec2(0.5f, -1.0f));
+  EXPECT_EQ(input.ScreenWidth(), 540);
+  app.RunFor(0.1);
+  EXPECT_TRUE(input.GetKeyUp(Key::Space));
+  EXPECT_TRUE(input.GetMouseButtonUp(2));
+  EXPECT_FALSE(input.GetMouseButton(2));
+  EXPECT_EQ(input.ScreenWidth(), 720);
+  EXPECT_EQ(input.ScreenHeight(), 1280);
+}
+
 TEST(ScriptInputTest, BadLinesNameTheFileLineAndProblem) {
   struct Case {
-    const char* text;
-    const char* message;
+    std::string text;
+    std::string message;
   };
+  const std::string forms =
+      "'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME', 'wheel NOTCHES', 'keydown NAME', "
+      "'keyup NAME', 'point X Y', 'press BUTTON X Y', 'release BUTTON X Y', 'screen W H' or 'frame SECONDS'";
   const std::vector<Case> cases = {
-      {"1.0 tap 1 2\n\n1.5 tapp 1 2",
-       "taps.txt:3: expected 'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME' or 'wheel "
-       "NOTCHES', got 'tapp'"},
-      {"1.0",
-       "taps.txt:1: expected 'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME' or 'wheel "
-       "NOTCHES' after the time"},
+      {"1.0 tap 1 2\n\n1.5 tapp 1 2", "taps.txt:3: expected " + forms + ", got 'tapp'"},
+      {"1.0", "taps.txt:1: expected " + forms + " after the time"},
       {"1.0 key Tilde", "taps.txt:1: unknown key 'Tilde'; keys are named like Backquote, Escape, Space, A, Digit1"},
       {"1.0 key 1", "taps.txt:1: unknown key '1'; keys are named like Backquote, Escape, Space, A, Digit1"},
       {"1.0 key Unknown", "taps.txt:1: unknown key 'Unknown'; keys are named like Backquote, Escape, Space, A, Digit1"},
       {"1.0 key", "taps.txt:1: expected 'key NAME', got 'key'"},
       {"1.0 wheel up", "taps.txt:1: NOTCHES must be a number, got 'up'"},
+      {"1.0 wheel 1 left", "taps.txt:1: SIDEWAYS must be a number of notches, got 'left'"},
+      {"1.0 wheel 1 2 3", "taps.txt:1: expected 'wheel NOTCHES [SIDEWAYS]', got 'wheel 1 2 3'"},
+      {"1.0 keydown", "taps.txt:1: expected 'keydown NAME', got 'keydown'"},
+      {"1.0 keyup Tilde", "taps.txt:1: unknown key 'Tilde'; keys are named like Backquote, Escape, Space, A, Digit1"},
+      {"1.0 point 5", "taps.txt:1: expected 'point X Y', got 'point 5'"},
+      {"1.0 press 3 5 5", "taps.txt:1: BUTTON must be 0 (primary), 1 (secondary) or 2 (middle), got '3'"},
+      {"1.0 release 0 5", "taps.txt:1: expected 'release BUTTON X Y', got 'release 0 5'"},
+      {"1.0 screen 0 960", "taps.txt:1: W must be a positive whole number of pixels, got '0'"},
+      {"1.0 screen 540 9.5", "taps.txt:1: H must be a positive whole number of pixels, got '9.5'"},
+      {"1.0 frame -0.1", "taps.txt:1: SECONDS must be a number of seconds from 0 up, got '-0.1'"},
+      {"1.0 frame", "taps.txt:1: expected 'frame SECONDS', got 'frame'"},
       {"tap 1 2", "taps.txt:1: expected a time in seconds at the start of the line, got 'tap'"},
       {"1s tap 1 2", "taps.txt:1: expected a time in seconds at the start of the line, got '1s'"},
       {"# header\n1.0 tap 120", "taps.txt:2: expected 'tap X Y', got 'tap 120'"},
@@ -199,8 +239,10 @@ TEST(ScriptInputTest, LoadsAFileAndNamesItInErrors) {
   const std::pair<std::string, std::string> cases[] = {
       {dir.Path().string(), dir.Path().string() + ": is a folder, not an input script"},
       {binary, binary + ": is not a text file (an input script holds lines of text)"},
-      {stray, stray + ":1: expected 'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME' or "
-                  "'wheel NOTCHES', got 't\\x1B[2Jap'"},
+      {stray, stray +
+                  ":1: expected 'tap X Y', 'down ID X Y', 'move ID X Y', 'up ID X Y', 'cancel ID', 'key NAME', "
+                  "'wheel NOTCHES', 'keydown NAME', 'keyup NAME', 'point X Y', 'press BUTTON X Y', 'release BUTTON X "
+                  "Y', 'screen W H' or 'frame SECONDS', got 't\\x1B[2Jap'"},
   };
   for (const auto& [path, message] : cases) {
     try {
