@@ -100,4 +100,8 @@ void GlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(win
 
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
+void GlWindow::ReleaseContext() { SDL_GL_MakeCurrent(window_, nullptr); }
+
+void GlWindow::MakeContextCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
 }  // namespace engine
