@@ -18,6 +18,11 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define PINBALL_LSAN 1
+#endif
+
 namespace app {
 
 namespace {
@@ -57,6 +62,14 @@ std::future<Screen> OpenScreenAsync(const Options& options) {
   wo.width = options.width;
   wo.height = options.height;
   return std::async(std::launch::async, [wo, ro = RendererOptionsFor(options)] {
+#ifdef PINBALL_LSAN
+    // The GL driver and SDL keep allocations of their own for the life of the process, which
+    // LeakSanitizer would report as ours: what this thread (their start) allocates is not counted.
+    __lsan_disable();
+    struct Enable {
+      ~Enable() { __lsan_enable(); }
+    } enable;
+#endif
     Screen screen;
     screen.window = engine::GlWindow::Open(wo);
     screen.renderer = std::make_unique<engine::Renderer>(screen.window->IsEs(), ro);
