@@ -1,9 +1,10 @@
 #pragma once
 // When the game's first picture may be drawn: once the start has settled, so that the first
 // frame on screen (or in a headless screenshot) shows what the player is to play, and never the
-// empty frame before it. The start has settled once a scene is loaded, its components have had
-// a frame of their own (where the start scene asks for the first level) and no scene load is
-// pending: with the game's build, once the first level is in. A failed load with nothing else
+// empty frame before it. The start has settled once no scene load is pending and the scene
+// loaded last has had a frame of its own (its components have started: the start scene asks for
+// the first level there, the level's labels take their texts): with the game's build, after the
+// first level's first frame. A failed load with nothing else
 // pending ends the wait too (a first scene that cannot be loaded leaves nothing to wait for), and
 // so does a start that has not settled within kMaxStartFrames frames.
 //
@@ -31,12 +32,12 @@ class FirstPicture {
 
  private:
   engine::Application& app_;
-  engine::Subscription failed_;
+  engine::Subscription failed_, loaded_;
   bool loadFailed_ = false;
   bool ready_ = false;
   int framesSeen_ = 0;
   int framesBefore_ = 0;
-  int64_t loadedAtFrame_ = -1;  // the frame at whose end a scene was first seen loaded
+  int64_t loadedAtFrame_ = -1;  // the frame at whose end the last scene was loaded
 };
 
 }  // namespace app

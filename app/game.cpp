@@ -170,6 +170,20 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err,
     return 1;
   }
 
+  stopRequested = false;
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  struct SignalsBack {
+    ~SignalsBack() {
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+    }
+  } signalsBack;
+  // In a window, the window and its renderer open on a worker thread while the game sets
+  // itself up and plays its first frames (the GL driver's start is the longest part of a launch).
+  std::future<Screen> screen;
+  if (!options.headless) screen = OpenScreenAsync(options);
+
   engine::ApplicationOptions appOptions;
   appOptions.seed = options.seed;
   // Only a player's windowed game reaches other machines; headless runs and the bot stay local.
@@ -241,10 +255,6 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err,
   if (!options.trace.empty()) trace = std::make_unique<TraceWriter>(app, options.trace);
   OutcomeReporter outcomes(out);
 
-  stopRequested = false;
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-
   const auto firstLoad = app.Scenes().LoadScene(firstScene);
   int code = 0;
   if (options.headless) {
@@ -281,15 +291,13 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err,
         [&] {
           return app.GetTime().time >= seconds - 1e-9 || (options.levels && outcomes.Outcomes() >= *options.levels);
         },
-        out, err);
+        out, err, std::move(screen));
   }
   // What the bot did, for the balance runs that count its taps.
   if (bot)
     out << "pinball: the bot made " << bot->FlipperTaps() << " flipper taps and let " << bot->MissedApproaches()
         << " approaches go\n";
   app.Quit();
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
   out << "pinball: ran " << app.GetTime().frameCount << " frames (" << app.GetTime().time << " s of game time)\n";
   return code;
 }

@@ -18,6 +18,11 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define PINBALL_LSAN 1
+#endif
+
 namespace app {
 
 namespace {
@@ -45,21 +50,72 @@ void WriteScreenshot(engine::Renderer& renderer, const std::string& path) {
 
 }  // namespace
 
+Screen::~Screen() {
+  // The renderer frees its GL objects in the window's context, wherever the screen ends.
+  if (window && renderer) window->MakeContextCurrent();
+  renderer.reset();
+  window.reset();
+}
+
+std::future<Screen> OpenScreenAsync(const Options& options) {
+  engine::WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  return std::async(std::launch::async, [wo, ro = RendererOptionsFor(options)] {
+#ifdef PINBALL_LSAN
+    // The GL driver and SDL keep allocations of their own for the life of the process, which
+    // LeakSanitizer would report as ours: what this thread (their start) allocates is not counted.
+    __lsan_disable();
+    struct Enable {
+      ~Enable() { __lsan_enable(); }
+    } enable;
+#endif
+    Screen screen;
+    screen.window = engine::GlWindow::Open(wo);
+    screen.renderer = std::make_unique<engine::Renderer>(screen.window->IsEs(), ro);
+    screen.window->ReleaseContext();
+    return screen;
+  });
+}
+
 int RunWindowLoop(engine::Application& app, const Options& options, const std::function<bool()>& stop,
-                  const std::function<bool()>& done, std::ostream& out, std::ostream& err) {
+                  const std::function<bool()>& done, std::ostream& out, std::ostream& err,
+                  std::future<Screen> opening) {
   using Clock = std::chrono::steady_clock;
-  std::unique_ptr<engine::GlWindow> window;
-  std::unique_ptr<engine::Renderer> renderer;
+  if (!opening.valid()) opening = OpenScreenAsync(options);
+
+  // The first picture on screen is the first scene the player plays (the first level): until
+  // the start has settled, frames run but nothing is drawn or shown. The first of them run
+  // while the window opens.
+  FirstPicture firstPicture(app);
+  Clock::time_point last = Clock::now();
+  bool firstFrame = true;
+  auto startFrame = [&] {
+    const Clock::time_point now = Clock::now();
+    const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kMaxFrame);
+    last = now;
+    app.Frame(firstFrame ? kTargetFrame : dt);
+    firstFrame = false;
+    return now;
+  };
+  bool settled = false;
+  while (!app.QuitRequested() && !stop() && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    startFrame();
+    if ((settled = firstPicture.Ready())) break;
+    // The start is quick (a few frames); past those, wait for a slow level file at 60 fps.
+    if (firstPicture.FramesBefore() > 3) SDL_Delay(static_cast<Uint32>(kTargetFrame * 1000.0));
+  }
+
+  Screen screen;
   try {
-    engine::WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    window = engine::GlWindow::Open(wo);
-    renderer = std::make_unique<engine::Renderer>(window->IsEs(), RendererOptionsFor(options));
+    screen = opening.get();
   } catch (const engine::RenderError& e) {
     err << "pinball: " << e.what() << " (use --headless to play without a window)\n";
     return 1;
   }
+  std::unique_ptr<engine::GlWindow>& window = screen.window;
+  std::unique_ptr<engine::Renderer>& renderer = screen.renderer;
+  window->MakeContextCurrent();
   out << "pinball: " << window->Description() << (window->VsyncOn() ? ", vsync" : ", 60 fps cap") << '\n';
 
   auto& input = engine::Input::Of(app);
@@ -75,13 +131,7 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
   };
   fit();
 
-  // The first picture on screen is the first scene the player plays (the first level): until
-  // the start has settled, frames run but nothing is drawn or shown.
-  FirstPicture firstPicture(app);
   bool shown = false;
-
-  Clock::time_point last = Clock::now();
-  bool firstFrame = true;
   int code = 0;
   bool exposed = true;  // the window needs the picture again (shown, uncovered, resized)
   // The player (or the window manager) closed the window, or another X client destroyed it:
@@ -106,12 +156,8 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
       app.RequestQuit();
       break;  // before the frame: no GL call after the close
     }
-    const Clock::time_point now = Clock::now();
-    const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kMaxFrame);
-    last = now;
-    app.Frame(firstFrame ? kTargetFrame : dt);
-    firstFrame = false;
-    if (!firstPicture.Ready()) {
+    const Clock::time_point now = startFrame();
+    if (!settled && !(settled = firstPicture.Ready())) {
       // The start is quick (a few frames); past those, wait for a slow level file at 60 fps.
       if (firstPicture.FramesBefore() > 3) SDL_Delay(static_cast<Uint32>(kTargetFrame * 1000.0));
       continue;

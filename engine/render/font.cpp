@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -20,9 +19,16 @@ const stbtt_fontinfo& InfoOf(const std::shared_ptr<void>& p) { return *static_ca
 }  // namespace
 
 FontFace::FontFace(const std::filesystem::path& file) : path_(file.string()) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) throw RenderError("font file '" + path_ + "' cannot be read");
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read of its size (a font is some 700 KB, read at every launch).
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
+  if (size > 0) {
+    data_.resize(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(data_.data()), size))
+      throw RenderError("font file '" + path_ + "' cannot be read");
+  }
   auto info = std::make_shared<stbtt_fontinfo>();
   const int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(info.get(), data_.data(), offset))

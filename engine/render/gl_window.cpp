@@ -35,7 +35,12 @@ ScreenArea FitScreen(int drawableWidth, int drawableHeight, int referenceWidth, 
 }
 
 std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options) {
-  if (!options.visible) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Hints stay for the process: a window after a hidden one (a headless screenshot) goes back to
+  // the driver SDL would choose (SDL_VIDEODRIVER still wins).
+  if (!options.visible)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  else
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   // Touches reach the game as touches and the mouse as the mouse; neither is copied to the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -99,5 +104,9 @@ void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableS
 void GlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::ReleaseContext() { SDL_GL_MakeCurrent(window_, nullptr); }
+
+void GlWindow::MakeContextCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
 
 }  // namespace engine

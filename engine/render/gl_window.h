@@ -55,6 +55,10 @@ class GlWindow {
   void DrawableSize(int& width, int& height) const;
   void WindowSize(int& width, int& height) const;
   void Swap();
+  // The context is current on the thread that opened the window. To use it on another thread,
+  // release it on the first and make it current on the other (never on two at once).
+  void ReleaseContext();
+  void MakeContextCurrent();
   // True once another X client destroyed the window (on SDL's x11 driver): the window is gone,
   // so nothing is to be drawn or read from it any more; treat it as a close. Ask it once a
   // frame: now and then it asks the X server whether the window is still there.

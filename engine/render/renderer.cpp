@@ -118,8 +118,6 @@ int DefaultSamples(std::string_view glRenderer) { return IsSoftwareRenderer(glRe
 Renderer::Renderer(bool es, RendererOptions options) : options_(std::move(options)), es_(es) {
   lit_ = std::make_unique<Shader>(es_, kLitVertex, kLitFragment,
                                   std::initializer_list<const char*>{"aPosition", "aNormal"});
-  sprite_ = std::make_unique<Shader>(es_, kSpriteVertex, kSpriteFragment,
-                                     std::initializer_list<const char*>{"aPosition", "aColor", "aCorner"});
   ui_ = std::make_unique<UiPainter>(es_, Fonts::Load(options_.fontFolders));
   GLint maxSamples = 0;
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -152,6 +150,15 @@ Renderer::~Renderer() {
   gl::DeleteBuffers(1, &spriteVbo_);
   gl::DeleteVertexArrays(1, &spriteVao_);
   FreeTargets();
+}
+
+Shader& Renderer::SpriteShader() {
+  // Built on first use: the first frames of most scenes have no sparks or lines, and every
+  // shader built before the first frame delays it.
+  if (!sprite_)
+    sprite_ = std::make_unique<Shader>(es_, kSpriteVertex, kSpriteFragment,
+                                       std::initializer_list<const char*>{"aPosition", "aColor", "aCorner"});
+  return *sprite_;
 }
 
 void Renderer::FreeTargets() {
@@ -334,7 +341,7 @@ void Renderer::CollectEffects(Application& app, const Camera& camera) {
 
 void Renderer::DrawEffects(const Camera& camera) {
   if (spriteVertices_.empty()) return;
-  sprite_->Use();
+  SpriteShader().Use();
   sprite_->Set("uViewProjection", camera.ViewProjectionMatrix());
   gl::Enable(GL_BLEND);
   gl::DepthMask(GL_FALSE);
@@ -403,7 +410,7 @@ void Renderer::DrawGizmos(const Camera& camera) {
     gl::Disable(GL_CULL_FACE);
   }
   if (!gizmoVertices_.empty()) {
-    sprite_->Use();
+    SpriteShader().Use();
     sprite_->Set("uViewProjection", camera.ViewProjectionMatrix());
     gl::BindVertexArray(spriteVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, spriteVbo_);

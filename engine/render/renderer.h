@@ -97,6 +97,7 @@ class Renderer {
   bool Collect(Application& app, int height, bool force);
   // Draws what Collect gathered into the bound framebuffer, in the viewport already set.
   void Paint(int width, int height);
+  Shader& SpriteShader();
   void EnsureTargets(int width, int height);
   void FreeTargets();
   const GpuMesh& MeshFor(const MeshRenderer& renderer);

@@ -73,8 +73,10 @@ class FirstPictureTest : public ::testing::Test {
     app.SetPrefs(engine::OpenSqlitePrefs(dir.File("prefs.sqlite"), o));
     app::RegisterGameTypes(engine::TypeRegistry::Of(app));
     engine::UseAssetFolder(app, PINBALL_ASSET_DIR);
-    loads = OrvMessageBus::OnEvent<OhcLevelEvents::OnLoad>().Subscribe(
-        [this](const OhcLevelEvents::OnLoad& e) { levelLoaded = e.LevelScene.Name; });
+    loads = OrvMessageBus::OnEvent<OhcLevelEvents::OnLoad>().Subscribe([this](const OhcLevelEvents::OnLoad& e) {
+      levelLoaded = e.LevelScene.Name;
+      levelLoadedAt = app.GetTime().frameCount;
+    });
   }
   void TearDown() override { loads.Dispose(); }
 
@@ -82,6 +84,7 @@ class FirstPictureTest : public ::testing::Test {
   engine::Application app{testing_support::QuietOptions()};
   engine::Subscription loads;
   std::string levelLoaded;
+  int64_t levelLoadedAt = -1;
 };
 
 TEST_F(FirstPictureTest, TheFirstFrameThatMayBeDrawnIsTheFirstLevels) {
@@ -91,12 +94,12 @@ TEST_F(FirstPictureTest, TheFirstFrameThatMayBeDrawnIsTheFirstLevels) {
   for (; frames < app::FirstPicture::kMaxStartFrames; ++frames) {
     app.Frame(1.0 / 60.0);
     if (first.Ready()) break;
-    EXPECT_TRUE(levelLoaded.empty()) << "the level was in at frame " << app.GetTime().frameCount
-                                     << " and not yet drawn";
   }
   ASSERT_TRUE(first.Ready());
   EXPECT_LT(frames, 10) << "the start took the longest wait";
   EXPECT_EQ(levelLoaded, "TutorialLevel0");
+  // Not the frame that brought the level in, but the next: the level's components have started.
+  EXPECT_EQ(app.GetTime().frameCount, levelLoadedAt + 1);
   ASSERT_NE(app.Scenes().FindScene("TutorialLevel0"), nullptr);
   EXPECT_EQ(first.FramesBefore(), app.GetTime().frameCount - 1);
   app.Frame(1.0 / 60.0);
@@ -138,7 +141,9 @@ TEST(StartUpRunTest, AShortHeadlessRunShowsTheFirstLevel) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front()["event"], "OhcLevelEvents.OnLoad");
     EXPECT_EQ(lines.front()["frame"], 3) << "the start scene in frame 1, the level asked for in 2, in at 3";
-    EXPECT_NE(out.str().find("pinball: ran 3 frames"), std::string::npos) << out.str();
+    // and the level's own first frame, where its components start (the ball count's label
+    // takes its text), runs before the picture.
+    EXPECT_NE(out.str().find("pinball: ran 4 frames"), std::string::npos) << out.str();
     if (code != 0 && err.str().find("no screenshot") != std::string::npos) continue;  // no offscreen GL here
     ASSERT_EQ(code, 0) << err.str();
     int w = 0, h = 0;

@@ -52,7 +52,9 @@ TEST(WindowLoopCloseTest, ClosingTheWindowQuitsBeforeAnotherFrame) {
     const int code = app::RunWindowLoop(
         app, options,
         [&] {
-          if (++asks == 3) {
+          // Asked from the first frames on, while the window still opens on a thread of its
+          // own: the close comes at the third ask once the loop has the window (and has said so).
+          if (out.str().find("pinball: ") != std::string::npos && ++asks == 3) {
             SDL_Event e = event;
             SDL_PushEvent(&e);
             framesAtClose = app.GetTime().frameCount;

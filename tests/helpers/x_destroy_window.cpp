@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
         XDestroyWindow(display, children[i]);
         XSync(display, False);
         std::printf("destroyed window 0x%lx of process %ld\n", children[i], pid);
+        XFree(children);
         XCloseDisplay(display);
         return 0;
       }
