@@ -3,6 +3,9 @@
 # Run as root on a fresh Debian 12 machine; does nothing when everything is there.
 set -eu
 
+# clang-16 and its libFuzzer runtime build the fuzz targets (tools/fuzz.sh): Debian 12's
+# default clang (14) has no std::source_location. clang-format is Debian's default (14), the
+# version tools/check_format.sh holds the code to.
 PACKAGES="
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -10,6 +13,7 @@ PACKAGES="
   libsdl2-dev libbullet-dev libstb-dev fonts-dejavu-core
   libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libegl1 libgles2
   xvfb xauth
+  python3 clang-format clang-16 libclang-rt-16-dev
 "
 
 missing=""

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 
 namespace engine {

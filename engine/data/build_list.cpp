@@ -21,7 +21,8 @@ std::vector<std::string> JsonFilesUnder(const std::filesystem::path& assetDir, c
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec) && it->path().extension() == ".json")
-      files.push_back(std::filesystem::relative(it->path(), assetDir, ec).generic_string());
+      // Lexically: a linked folder (or file) keeps the name it has in the assets folder.
+      files.push_back((std::filesystem::path(folder) / it->path().lexically_relative(dir)).generic_string());
   }
   std::sort(files.begin(), files.end());
   return files;

@@ -165,6 +165,20 @@ TEST_F(LoadingTest, ValidatingASoundBuildFindsNothingAndRunsNothing) {
   EXPECT_EQ(app.FindObjectsOfType<Target>(true).size(), 0u);
 }
 
+// A designer may keep templates and data assets in shared folders linked into the assets
+// folder: the game reads them through the link, and so does the check.
+TEST_F(LoadingTest, ValidatingFollowsLinkedTemplateAndAssetFolders) {
+  testing_support::TempDir dir;
+  const std::filesystem::path good = FixtureDir("good");
+  std::filesystem::copy(good / "build.json", dir.Path() / "build.json");
+  std::filesystem::copy(good / "scenes", dir.Path() / "scenes");
+  std::filesystem::create_directory_symlink(good / "templates", dir.Path() / "templates");
+  std::filesystem::create_directory_symlink(good / "resources", dir.Path() / "resources");
+  std::vector<std::string> problems;
+  for (const auto& p : ValidateBuild(app, dir.Path())) problems.push_back(p.ToString());
+  EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
 TEST_F(LoadingTest, ValidatingABrokenBuildListsEveryProblemOnce) {
   const std::vector<LoadProblem> problems = ValidateBuild(app, FixtureDir("broken"));
   std::vector<std::string> lines;
