@@ -188,9 +188,10 @@ class TreeChecker final : public CheckingScope {
         it->second.path = objectPath.empty() ? "/" : objectPath;
       }
     }
-    const std::string name = NameOf(j, templ);
-    const std::string path = &j == &doc_.json ? "" : Join(parentPath, name);
+    // Object paths are kept for templates only (overrides name their objects by path).
+    std::string path;
     if (doc_.kind == DocumentKind::Template) {
+      if (&j != &doc_.json) path = Join(parentPath, NameOf(j, templ));
       doc_.objects.emplace_back(path, types);
       if (templ)
         for (const auto& [sub, subTypes] : templ->objects)

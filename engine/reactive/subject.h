@@ -52,8 +52,10 @@ class Subject {
     Core& core = *core_;
     if (core.completed) return;
     const Delivering delivering(core);  // a handler that throws still ends the delivery
+    // A handler that completes the subject ends every subscriber's slot, which stops the rest
+    // of this delivery too.
     const size_t n = core.entries.size();
-    for (size_t i = 0; i < n && !core.completed; ++i) {
+    for (size_t i = 0; i < n; ++i) {
       Entry* e = core.entries[i].get();
       if (e->alive) e->handler(value);
     }
@@ -94,9 +96,9 @@ class Subject {
   friend class Observable<T>;
   struct Entry {
     uint64_t id;
+    bool alive;  // next to the handler: a delivery reads both
     Handler handler;
     CompletedHandler onCompleted;
-    bool alive;
   };
   struct Core {
     std::vector<std::unique_ptr<Entry>> entries;
@@ -115,7 +117,7 @@ class Subject {
         return ended;
       }
       const uint64_t id = ++core->nextId;
-      core->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler), std::move(onCompleted), true}));
+      core->entries.push_back(std::make_unique<Entry>(Entry{id, true, std::move(handler), std::move(onCompleted)}));
       std::weak_ptr<Core> weak = core;
       return Subscription([weak, id] {
         if (auto c = weak.lock()) c->Remove(id);
