@@ -1,6 +1,10 @@
 #include "engine/core/log.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
@@ -58,6 +62,22 @@ void Log::Clear() {
 size_t Log::Count(LogLevel level, std::string_view message) const {
   const auto counted = messageCounts_.find(message);
   return counted == messageCounts_.end() ? 0 : counted->second[static_cast<size_t>(level)];
+}
+
+std::string DescribeException(const std::exception_ptr& error) {
+  if (!error) return "no exception";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type) return "an exception of unknown type";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                std::free);
+    return std::string("an exception of type ") + (status == 0 && name ? name.get() : type->name());
+  }
 }
 
 size_t Log::Count(LogLevel level) const { return levelCounts_[static_cast<size_t>(level)]; }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <string>
@@ -65,5 +66,10 @@ class Log {
   LogLevel echoLevel_ = LogLevel::Warning;
   bool echo_ = true;
 };
+
+// What a caught exception says, for code that catches everything to log it: the what() of a
+// std::exception, else "an exception of type T" with T as the compiler spells the type
+// ("an exception of type int"). Null gives "no exception".
+std::string DescribeException(const std::exception_ptr& error);
 
 }  // namespace engine
