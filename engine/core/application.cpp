@@ -142,7 +142,9 @@ void Application::Frame(double dt) {
   RunStarts();
   ForEachLive([](Component& c) { c.Update(); }, true);
   RunRoutines();
-  Guard(nullptr, [&] { timers_.Run(time_.time, time_.unscaledTime); });  // a throwing timer is logged
+  // A throwing timer is logged and the others still fire.
+  timers_.Run(time_.time, time_.unscaledTime,
+              [this](const std::exception_ptr& error) { log_.Error("A timer failed: " + DescribeException(error)); });
 
   RunStarts();
   ForEachLive([](Component& c) { c.LateUpdate(); }, true);
@@ -417,14 +419,7 @@ bool Application::ResumeRoutine(RoutineEntry& e) {
   runningRoutine_ = outer;
   auto& promise = e.handle.promise();
   if (promise.error) {
-    std::string what = "unknown error";
-    try {
-      std::rethrow_exception(promise.error);
-    } catch (const std::exception& ex) {
-      what = ex.what();
-    } catch (...) {
-    }
-    log_.Error("Routine failed: " + what, e.ownerRef.Get());
+    log_.Error("Routine failed: " + DescribeException(promise.error), e.ownerRef.Get());
     e.handle.destroy();
     e.handle = {};
     return false;

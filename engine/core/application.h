@@ -145,14 +145,14 @@ class Application {
   SceneObject& InstantiateInto(const SceneObject& original, Scene& scene, Transform* parent, const Vec3* position,
                                const Quat* rotation);
 
-  // Runs a hook; an exception it throws is logged as an error with the component as context,
-  // and the frame goes on.
+  // Runs a hook; an exception it throws, of any type, is logged as an error with the component
+  // as context (its what(), or the exception's type), and the frame goes on.
   template <class Fn>
   void Guard(const Object* context, Fn&& fn) {
     try {
       fn();
-    } catch (const std::exception& e) {
-      log_.Error(e.what(), context);
+    } catch (...) {
+      log_.Error(DescribeException(std::current_exception()), context);
     }
   }
 

@@ -2,7 +2,9 @@
 // The root of everything the engine can destroy, and weak handles to it.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -31,7 +33,8 @@ class Object {
 };
 
 // A weak handle: reads as empty once its target is destroyed. Never keep raw pointers
-// to other objects across frames; keep a Ref.
+// to other objects across frames; keep a Ref. For a collaborator known by an interface
+// (a service interface that a component implements) make the Ref with RefToInterface.
 template <class T>
 class Ref {
  public:
@@ -66,5 +69,20 @@ class Ref {
   T* ptr_ = nullptr;
   std::weak_ptr<void> life_;
 };
+
+// A weak handle to an interface that an Object implements: a Ref<I> sharing the life token of
+// the implementing object, found with dynamic_cast, so it reads empty once that object is
+// destroyed. Null gives an empty handle. A pointer to something that is no Object cannot be
+// watched for its end and is refused with std::invalid_argument (a programmer error):
+//   Ref<IOhcLevelInfoService> info = RefToInterface(service);
+//   if (auto* s = info.Get()) s->Save();  // not once the service's object is destroyed
+template <class I>
+Ref<I> RefToInterface(I* target) {
+  static_assert(std::is_polymorphic_v<I>, "the implementing object is found with dynamic_cast");
+  if (!target) return {};
+  const auto* owner = dynamic_cast<const Object*>(target);
+  if (!owner) throw std::invalid_argument("RefToInterface: the target is no engine object; its end cannot be seen");
+  return Ref<I>(target, owner);
+}
 
 }  // namespace engine

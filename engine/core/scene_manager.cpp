@@ -135,14 +135,15 @@ void SceneManager::Finish(Pending& p) {
   try {
     std::shared_ptr<PreparedScene> prepared = p.prepared.get();
     source_->Build(*prepared, *scene);
-  } catch (const std::exception& e) {
+  } catch (...) {
     // A broken level never takes down the game: the scenes that are open stay open.
-    app_.GetLog().Error(std::string("Could not load scene '") + entry.name + "': " + e.what());
+    const std::string what = DescribeException(std::current_exception());
+    app_.GetLog().Error("Could not load scene '" + entry.name + "': " + what);
     p.op->failed = true;
-    p.op->error = e.what();
+    p.op->error = what;
     p.op->isDone = true;
     p.op->progress = 1.0f;
-    loadFailed_.OnNext(SceneLoadFailedEvent{p.buildIndex, e.what()});
+    loadFailed_.OnNext(SceneLoadFailedEvent{p.buildIndex, what});
     return;
   }
   if (p.mode == LoadSceneMode::Single) {

@@ -43,8 +43,8 @@ void ValueWatches::AfterLateUpdate(double) {
     const auto check = e->check;  // the check may dispose its own watch
     try {
       check();
-    } catch (const std::exception& ex) {
-      app_->GetLog().Error(std::string("a value watch failed: ") + ex.what());
+    } catch (...) {
+      app_->GetLog().Error("a value watch failed: " + DescribeException(std::current_exception()));
     }
   }
   std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->alive; });

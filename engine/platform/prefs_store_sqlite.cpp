@@ -162,6 +162,8 @@ class SqlitePrefsStore final : public PrefsStore {
         try {
           SetUp("setting up the store");
         } catch (const StoreError&) {
+          // Not lost: every write tries the setup again and throws this error with the store,
+          // the write and the reason, which the caller reports (the save status logs it).
         }
       } else {
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);

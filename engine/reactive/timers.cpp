@@ -19,10 +19,9 @@ Subscription Timers::After(double now, double seconds, TimeKind kind, std::funct
   return handle;
 }
 
-void Timers::Run(double scaledNow, double unscaledNow) {
+void Timers::Run(double scaledNow, double unscaledNow, const std::function<void(const std::exception_ptr&)>& onError) {
   // Timers created while running wait for the next run.
   const size_t n = entries_.size();
-  std::exception_ptr failure;
   for (size_t i = 0; i < n; ++i) {
     auto e = entries_[i];
     if (!e->alive) continue;
@@ -31,16 +30,13 @@ void Timers::Run(double scaledNow, double unscaledNow) {
     e->alive = false;
     auto fn = std::move(e->fn);
     e->handle.Dispose();  // marks the entry spent and lets go of it
-    // One throwing callback does not keep the others from firing; the first error is passed on
-    // once all have run.
     try {
       if (fn) fn();
     } catch (...) {
-      if (!failure) failure = std::current_exception();
+      if (onError) onError(std::current_exception());
     }
   }
   std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->alive; });
-  if (failure) std::rethrow_exception(failure);
 }
 
 size_t Timers::Pending() const {

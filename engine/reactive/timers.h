@@ -4,6 +4,7 @@
 // subscription, so a handle kept after that (in a bag, say) no longer holds on to the timer.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,8 +20,9 @@ class Timers {
   // Fires `fn` once `seconds` have passed on the given clock, counted from `now`.
   [[nodiscard]] Subscription After(double now, double seconds, TimeKind kind, std::function<void()> fn);
 
-  // Runs the timers that are due; each clock's current time is passed in.
-  void Run(double scaledNow, double unscaledNow);
+  // Runs the timers that are due; each clock's current time is passed in. A callback that
+  // throws does not keep the others from firing: each error goes to `onError` as it happens.
+  void Run(double scaledNow, double unscaledNow, const std::function<void(const std::exception_ptr&)>& onError);
 
   // Timers that are still to fire.
   size_t Pending() const;

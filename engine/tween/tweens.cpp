@@ -166,8 +166,8 @@ void Tweens::AfterLateUpdate(double) {
     const double dt = tween->UsesUnscaledTime() ? time.unscaledDeltaTime : time.deltaTime;
     try {
       tween->Advance(dt);
-    } catch (const std::exception& e) {
-      app_->GetLog().Error(std::string("a tween callback failed: ") + e.what());
+    } catch (...) {
+      app_->GetLog().Error("a tween callback failed: " + DescribeException(std::current_exception()));
       tween->dead_ = true;
     }
   }

@@ -15,13 +15,10 @@ void OhcLevelEndEventsListener::Start() {
 
 void OhcLevelEndEventsListener::OnDestroy() { UnRegisterEventHandlers(); }
 
-IOhcLevelLoadService* OhcLevelEndEventsListener::LevelLoadService() const {
-  return levelLoadObject_ ? levelLoadService_ : nullptr;
-}
+IOhcLevelLoadService* OhcLevelEndEventsListener::LevelLoadService() const { return levelLoadService_.Get(); }
 
 void OhcLevelEndEventsListener::SetLevelLoadService(IOhcLevelLoadService* service) {
-  levelLoadService_ = service;
-  levelLoadObject_ = engine::Ref<engine::Object>(service ? dynamic_cast<engine::Object*>(service) : nullptr);
+  levelLoadService_ = engine::RefToInterface(service);
 }
 
 void OhcLevelEndEventsListener::RegisterEventHandlers() {

@@ -34,6 +34,5 @@ class OhcLevelEndEventsListener : public engine::Component, public virtual IOrvC
 
  private:
   engine::SubscriptionBag disposables_;
-  IOhcLevelLoadService* levelLoadService_ = nullptr;
-  engine::Ref<engine::Object> levelLoadObject_;
+  engine::Ref<IOhcLevelLoadService> levelLoadService_;
 };

@@ -8,16 +8,6 @@ void OhcAutoSaveService::Construct(const OrvObjects& deps) {
   SetUserInfoService(OrvDependencyAt<IOhcUserInfoService>(deps, 1));
 }
 
-void OhcAutoSaveService::SetLevelInfoService(IOhcLevelInfoService* service) {
-  levelInfoService_ = service;
-  levelInfoObject_ = engine::Ref<engine::Object>(service ? dynamic_cast<engine::Object*>(service) : nullptr);
-}
-
-void OhcAutoSaveService::SetUserInfoService(IOhcUserInfoService* service) {
-  userInfoService_ = service;
-  userInfoObject_ = engine::Ref<engine::Object>(service ? dynamic_cast<engine::Object*>(service) : nullptr);
-}
-
 void OhcAutoSaveService::Start() {
   Construct(OrvDependencies(OhcLevelInfoService::Instance(), OhcUserInfoService::Instance()));
 }

@@ -19,14 +19,12 @@ class OhcAutoSaveService : public OrvGlobalSingletonBase<IOhcAutoSaveService, Oh
 
  protected:
   // Null once the service's object is gone.
-  IOhcLevelInfoService* LevelInfoService() const { return levelInfoObject_ ? levelInfoService_ : nullptr; }
-  void SetLevelInfoService(IOhcLevelInfoService* service);
-  IOhcUserInfoService* UserInfoService() const { return userInfoObject_ ? userInfoService_ : nullptr; }
-  void SetUserInfoService(IOhcUserInfoService* service);
+  IOhcLevelInfoService* LevelInfoService() const { return levelInfoService_.Get(); }
+  void SetLevelInfoService(IOhcLevelInfoService* service) { levelInfoService_ = engine::RefToInterface(service); }
+  IOhcUserInfoService* UserInfoService() const { return userInfoService_.Get(); }
+  void SetUserInfoService(IOhcUserInfoService* service) { userInfoService_ = engine::RefToInterface(service); }
 
  private:
-  IOhcLevelInfoService* levelInfoService_ = nullptr;
-  IOhcUserInfoService* userInfoService_ = nullptr;
-  engine::Ref<engine::Object> levelInfoObject_;
-  engine::Ref<engine::Object> userInfoObject_;
+  engine::Ref<IOhcLevelInfoService> levelInfoService_;
+  engine::Ref<IOhcUserInfoService> userInfoService_;
 };

@@ -20,13 +20,13 @@ int SaturatingIncrement(int value) { return value < std::numeric_limits<int>::ma
 }  // namespace
 
 void OhcLevelLoadService::Construct(const OrvObjects& deps) {
-  levelInfoService_ = OrvDependencyAt<IOhcLevelInfoService>(deps, 0);
+  SetLevelInfoService(OrvDependencyAt<IOhcLevelInfoService>(deps, 0));
   Discover();
 }
 
 void OhcLevelLoadService::Discover() {
-  if (levelInfoService_) {
-    levelInfoService_->Construct({});
+  if (auto* levelInfo = LevelInfoService()) {
+    levelInfo->Construct({});
   } else {
     App().GetLog().Error("The level load service has no level info service; progress cannot be read", this);
   }
@@ -70,15 +70,16 @@ void OhcLevelLoadService::Start() {
 
 void OhcLevelLoadService::BringCurrentLevelIntoRange() {
   // A build that lost levels must not leave a game that loads nothing.
-  if (!levelInfoService_ || levelScenes_.empty()) return;
-  auto info = levelInfoService_->LevelInfo();
+  auto* levelInfo = LevelInfoService();
+  if (!levelInfo || levelScenes_.empty()) return;
+  auto info = levelInfo->LevelInfo();
   if (!info || FindByLevelIndex(info->CurrentLevelIndex)) return;
   const int first = levelScenes_.front().LevelIndex;
   App().GetLog().Warning("The saved level " + std::to_string(info->CurrentLevelIndex) +
                              " is not in the build; starting again from level " + std::to_string(first),
                          this);
   info->CurrentLevelIndex = first;
-  levelInfoService_->Save();
+  levelInfo->Save();
 }
 
 void OhcLevelLoadService::OnDestroy() {
@@ -110,9 +111,10 @@ void OhcLevelLoadService::HandleOnSceneManagerSceneLoadFailed(const engine::Scen
   // A level that cannot be loaded must not leave the game without a level: it is passed over
   // as the next button passes over a level, so the saved record names the level being played.
   const OhcLevelScene* entry = FindByBuildIndex(e.buildIndex);
-  if (!entry || !levelInfoService_ || !levelInfoService_->LevelInfo()) return;
+  auto* levelInfo = LevelInfoService();
+  if (!entry || !levelInfo || !levelInfo->LevelInfo()) return;
   const std::string name = entry->Name;
-  auto info = levelInfoService_->LevelInfo();
+  auto info = levelInfo->LevelInfo();
   if (!failedBuildIndexes_.insert(e.buildIndex).second) {
     // Advancing came back to a level that failed already: none of the others loads either.
     GiveUp("level '" + name + "' could not be loaded: " + e.error);
@@ -131,11 +133,12 @@ void OhcLevelLoadService::HandleOnSceneManagerSceneLoadFailed(const engine::Scen
 }
 
 void OhcLevelLoadService::GiveUp(const std::string& error) {
-  auto info = levelInfoService_->LevelInfo();
-  if (recordBeforeFailures_) {
+  auto* levelInfo = LevelInfoService();
+  auto info = levelInfo ? levelInfo->LevelInfo() : nullptr;
+  if (info && recordBeforeFailures_) {
     info->CurrentLevelIndex = recordBeforeFailures_->first;
     info->FakeLevelIndex = recordBeforeFailures_->second;
-    levelInfoService_->Save();
+    levelInfo->Save();
   }
   failedBuildIndexes_.clear();
   recordBeforeFailures_.reset();
@@ -163,15 +166,18 @@ void OhcLevelLoadService::LoadLevel(int levelIndex) {
 }
 
 void OhcLevelLoadService::RestartLevel() {
-  if (!levelInfoService_ || !levelInfoService_->LevelInfo()) {
+  auto* levelInfo = LevelInfoService();
+  if (!levelInfo || !levelInfo->LevelInfo()) {
     App().GetLog().Error("Cannot load a level: there is no progress record", this);
     return;
   }
-  LoadLevel(levelInfoService_->LevelInfo()->CurrentLevelIndex);
+  LoadLevel(levelInfo->LevelInfo()->CurrentLevelIndex);
 }
 
 bool OhcLevelLoadService::IncreaseCurrentLevelIndex() {
-  auto info = levelInfoService_->LevelInfo();
+  auto* levelInfo = LevelInfoService();
+  auto info = levelInfo ? levelInfo->LevelInfo() : nullptr;
+  if (!info) return false;  // no record to move on (LoadNextLevel says so)
   info->CurrentLevelIndex = SaturatingIncrement(info->CurrentLevelIndex);
   if (info->CurrentLevelIndex != static_cast<int>(levelScenes_.size())) return true;
   info->CurrentLevelIndex = levelScenes_.empty() ? 0 : levelScenes_.front().LevelIndex;
@@ -179,11 +185,12 @@ bool OhcLevelLoadService::IncreaseCurrentLevelIndex() {
 }
 
 void OhcLevelLoadService::LoadNextLevel() {
-  if (!levelInfoService_ || !levelInfoService_->LevelInfo()) {
+  auto* levelInfo = LevelInfoService();
+  if (!levelInfo || !levelInfo->LevelInfo()) {
     App().GetLog().Error("Cannot advance: there is no progress record", this);
     return;
   }
-  auto info = levelInfoService_->LevelInfo();
+  auto info = levelInfo->LevelInfo();
   IncreaseCurrentLevelIndex();
   info->FakeLevelIndex = SaturatingIncrement(info->FakeLevelIndex);
   const OhcLevelScene* entry = AtPosition(info->CurrentLevelIndex);
@@ -194,7 +201,7 @@ void OhcLevelLoadService::LoadNextLevel() {
       throw std::runtime_error(kAllTutorialError);
     entry = AtPosition(info->CurrentLevelIndex);
   }
-  levelInfoService_->Save();
+  levelInfo->Save();
   RestartLevel();
 }
 

@@ -57,8 +57,9 @@ class OhcLevelLoadService : public OrvGlobalSingletonBase<IOhcLevelLoadService, 
   virtual void BootSceneLoaderConfiguration() {}
 
   const std::vector<OhcLevelScene>& LevelScenes() const { return levelScenes_; }
-  IOhcLevelInfoService* LevelInfoService() const { return levelInfoService_; }
-  void SetLevelInfoService(IOhcLevelInfoService* service) { levelInfoService_ = service; }
+  // Null once the service's object is gone.
+  IOhcLevelInfoService* LevelInfoService() const { return levelInfoService_.Get(); }
+  void SetLevelInfoService(IOhcLevelInfoService* service) { levelInfoService_ = engine::RefToInterface(service); }
 
   bool isAllTutorialLevelScenes = false;
 
@@ -72,7 +73,7 @@ class OhcLevelLoadService : public OrvGlobalSingletonBase<IOhcLevelLoadService, 
   const OhcLevelScene* AtPosition(int position) const;
 
   std::vector<OhcLevelScene> levelScenes_;
-  IOhcLevelInfoService* levelInfoService_ = nullptr;
+  engine::Ref<IOhcLevelInfoService> levelInfoService_;
   engine::SubscriptionBag sceneManagerSubscriptions_;
   // The level scenes that failed to load since the last one that loaded, and the record
   // (CurrentLevelIndex, FakeLevelIndex) from before the first of them.

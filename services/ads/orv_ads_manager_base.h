@@ -29,14 +29,14 @@ class OrvAdsManagerBase : public OrvGlobalSingletonBase<TInstance, TConcrete>, p
   // "AdUnitIds" in the packaged resources. A failed lookup caches nothing and logs an error
   // on every read; an unsupported platform gives null without a word.
   OrvAdUnitIds* AdUnitIds() override {
-    if (adUnitIds_) return adUnitIds_;
+    if (OrvAdUnitIds* cached = adUnitIds_.Get()) return cached;
     if (!IsSupportedPlatform()) return nullptr;
     const std::string platform = BuildTargetPlatformName();
     if (!platform.empty()) adUnitIds_ = LoadAdUnitIds(AdUnitIdsPath(platform));
     if (!adUnitIds_)
       this->App().GetLog().Error("Could not find any 'OrvAdUnitIds' file under '" + AdUnitIdsDirectory() + "' path",
                                  this);
-    return adUnitIds_;
+    return adUnitIds_.Get();
   }
   void SetAdUnitIds(OrvAdUnitIds* adUnitIds) override { adUnitIds_ = adUnitIds; }
   const std::string& AdUnitIdsDirectory() const override { return adUnitIdsDirectory_; }
@@ -58,8 +58,9 @@ class OrvAdsManagerBase : public OrvGlobalSingletonBase<TInstance, TConcrete>, p
   AwaitableTask<std::shared_ptr<OrvRewardedAdShowResult>> ShowRewardedAdAsync() override = 0;
 
  protected:
-  virtual IOrvAdsManager* FakeAdsManager() const { return fakeAdsManager_; }
-  virtual void SetFakeAdsManager(IOrvAdsManager* manager) { fakeAdsManager_ = manager; }
+  // Null once the fake manager's object is gone.
+  virtual IOrvAdsManager* FakeAdsManager() const { return fakeAdsManager_.Get(); }
+  virtual void SetFakeAdsManager(IOrvAdsManager* manager) { fakeAdsManager_ = engine::RefToInterface(manager); }
 
   // The platform name of the lookup path; a manager for another target may name its own.
   virtual std::string BuildTargetPlatformName() const { return OrvBuildTargetPlatformName(); }
@@ -84,7 +85,7 @@ class OrvAdsManagerBase : public OrvGlobalSingletonBase<TInstance, TConcrete>, p
     }
   }
 
-  OrvAdUnitIds* adUnitIds_ = nullptr;
+  engine::Ref<OrvAdUnitIds> adUnitIds_;
   std::string adUnitIdsDirectory_ = "Monetization/Ads/AdUnitIds/";
-  IOrvAdsManager* fakeAdsManager_ = nullptr;
+  engine::Ref<IOrvAdsManager> fakeAdsManager_;
 };

@@ -27,10 +27,11 @@ class OhcLevelAnalyticsService : public OrvGlobalSingletonBase<IOhcLevelAnalytic
   void OnDestroy() override;
 
  protected:
-  IOrvAnalytics* Analytics() const { return analytics_; }
-  void SetAnalytics(IOrvAnalytics* analytics) { analytics_ = analytics; }
-  IOhcLevelInfoService* LevelInfoService() const { return levelInfoService_; }
-  void SetLevelInfoService(IOhcLevelInfoService* service) { levelInfoService_ = service; }
+  // Each null once its object is gone.
+  IOrvAnalytics* Analytics() const { return analytics_.Get(); }
+  void SetAnalytics(IOrvAnalytics* analytics) { analytics_ = engine::RefToInterface(analytics); }
+  IOhcLevelInfoService* LevelInfoService() const { return levelInfoService_.Get(); }
+  void SetLevelInfoService(IOhcLevelInfoService* service) { levelInfoService_ = engine::RefToInterface(service); }
 
   virtual void HandleOnFail();
   virtual void HandleOnSuccess();
@@ -40,6 +41,6 @@ class OhcLevelAnalyticsService : public OrvGlobalSingletonBase<IOhcLevelAnalytic
   std::optional<int> ReportedLevelIndex(const char* outcome);
 
   engine::SubscriptionBag disposables_;
-  IOrvAnalytics* analytics_ = nullptr;
-  IOhcLevelInfoService* levelInfoService_ = nullptr;
+  engine::Ref<IOrvAnalytics> analytics_;
+  engine::Ref<IOhcLevelInfoService> levelInfoService_;
 };

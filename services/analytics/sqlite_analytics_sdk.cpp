@@ -144,6 +144,10 @@ SqliteAnalyticsSdk::SqliteAnalyticsSdk(const std::string& path, engine::Log* log
   db_ = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   try {
     Exec(db_, path_, "PRAGMA synchronous=FULL");
+    // The recorder only appends: it needs the pages on the way to the last row, not the whole
+    // file. With SQLite's default cache (2 MB) every page written would stay in memory, so the
+    // game's memory would grow with the file for tens of thousands of levels.
+    Exec(db_, path_, ("PRAGMA cache_size=" + std::to_string(kCachePages)).c_str());
     const bool empty = CheckLayout(db_, path_);
     // Readers (the analytics command) see every committed row while the game keeps writing.
     Exec(db_, path_, "PRAGMA journal_mode=WAL");
@@ -154,6 +158,13 @@ SqliteAnalyticsSdk::SqliteAnalyticsSdk(const std::string& path, engine::Log* log
     db_ = nullptr;
     throw;
   }
+}
+
+size_t SqliteAnalyticsSdk::CacheBytes() const {
+  int used = 0;
+  int highest = 0;
+  if (!db_ || sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) != SQLITE_OK) return 0;
+  return static_cast<size_t>(used);
 }
 
 SqliteAnalyticsSdk::~SqliteAnalyticsSdk() {

@@ -12,6 +12,7 @@
 //
 // Columns a call does not use are NULL. Texts only ever reach SQLite as bound parameters.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -68,6 +69,12 @@ class SqliteAnalyticsSdk final : public AnalyticsSdk {
                   const std::string& placement, AnalyticsSdkAdError noAdReason) override;
 
   const std::string& Path() const { return path_; }
+
+  // Pages of the file the recorder keeps in memory at most: the page cache stays this small
+  // however long the file grows.
+  static constexpr int kCachePages = 16;
+  // Bytes of memory the connection's page cache holds now.
+  size_t CacheBytes() const;
 
  private:
   void Write(const AnalyticsRecord& record);

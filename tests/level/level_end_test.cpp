@@ -124,6 +124,60 @@ TEST_F(LevelEndTest, WithoutALoadServiceNextAndRestartAreIgnoredWithAnError) {
   EXPECT_EQ(ends.Count(), 1u);  // the end of a level is still announced
 }
 
+// The services keep their collaborators across frames as weak handles: one destroyed since is
+// seen as gone, never used.
+TEST_F(LevelEndTest, ALoadServiceDestroyedSinceLeavesNextAndRestartIgnoredWithAnError) {
+  UseBuild(kBuild);
+  Boot();
+  app->FindObjectOfType<OhcLevelLoadService>()->Destroy();
+  app->RunFrames(1);
+  OrvMessageBus::Publish(OhcLevelEvents::OnLoadNext());
+  OrvMessageBus::Publish(OhcLevelEvents::OnRestart());
+  app->RunFrames(3);
+  EXPECT_EQ(app->GetLog().Count(LogLevel::Error,
+                                "No level load service on this object: the request for the next level is ignored"),
+            1u);
+  EXPECT_EQ(
+      app->GetLog().Count(LogLevel::Error, "No level load service on this object: the restart request is ignored"), 1u);
+  EXPECT_EQ(loads.Count(), 1u);
+  EXPECT_EQ(Stored("LevelInfo"), R"({"CurrentLevelIndex":0,"FakeLevelIndex":0})");
+}
+
+TEST_F(LevelEndTest, ALevelInfoServiceDestroyedSinceStopsAdvancingAndIsNotSavedAtQuit) {
+  UseBuild(kBuild);
+  SaveRecord(1, 1);
+  Boot();
+  auto* info = dynamic_cast<Component*>(OhcLevelInfoService::Instance());
+  ASSERT_NE(info, nullptr);
+  info->Owner().Destroy();
+  app->RunFrames(1);
+  OrvMessageBus::Publish(OhcLevelEvents::OnLoadNext());
+  OrvMessageBus::Publish(OhcLevelEvents::OnRestart());
+  app->RunFrames(3);
+  EXPECT_EQ(app->GetLog().Count(LogLevel::Error, "Cannot advance: there is no progress record"), 1u);
+  EXPECT_EQ(app->GetLog().Count(LogLevel::Error, "Cannot load a level: there is no progress record"), 1u);
+  EXPECT_EQ(loads.Count(), 1u);
+  // The player record is still written at quit; the progress record stays as stored.
+  OrvPrefs::DeleteKey("UserInfo");
+  app->Quit();
+  EXPECT_EQ(StoredOnDisk("UserInfo"), R"({"UserName":"You"})");
+  EXPECT_EQ(StoredOnDisk("LevelInfo"), R"({"CurrentLevelIndex":1,"FakeLevelIndex":1})");
+}
+
+TEST_F(LevelEndTest, AUserInfoServiceDestroyedSinceStillLetsTheQuitSaveTheProgress) {
+  UseBuild(kBuild);
+  Boot();
+  OhcLevelInfoService::Instance()->LevelInfo()->FakeLevelIndex = 5;
+  auto* user = dynamic_cast<Component*>(OhcUserInfoService::Instance());
+  ASSERT_NE(user, nullptr);
+  user->Owner().Destroy();
+  app->RunFrames(1);
+  OrvPrefs::DeleteKey("UserInfo");
+  app->Quit();
+  EXPECT_EQ(StoredOnDisk("LevelInfo"), R"({"CurrentLevelIndex":0,"FakeLevelIndex":5})");
+  EXPECT_EQ(StoredOnDisk("UserInfo"), "");
+}
+
 TEST_F(LevelEndTest, FirstRunSavesTheDefaultPlayerRecordAndLaterRunsOnlyReadIt) {
   UseBuild(kBuild);
   Boot();

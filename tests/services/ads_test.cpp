@@ -153,6 +153,31 @@ TEST_F(AdsTest, AnUnsupportedPlatformFallsBackToTheFakeManagerAndLooksUpNothing)
   EXPECT_TRUE(manager->ShowBannerAdAsync().Result()->IsCompleted);
 }
 
+TEST_F(AdsTest, AFakeManagerDestroyedSinceIsSeenAsGone) {
+  auto* manager = dynamic_cast<DesktopAdsManager*>(DesktopAdsManager::Instance());
+  ASSERT_NE(manager, nullptr);
+  auto* fake = dynamic_cast<engine::Component*>(manager->FakeAdsManager());
+  ASSERT_NE(fake, nullptr);
+  fake->Owner().Destroy();
+  app.RunFrames(1);
+  EXPECT_EQ(manager->FakeAdsManager(), nullptr);
+}
+
+TEST_F(AdsTest, ASetAssetDestroyedSinceIsLookedForAgain) {
+  auto* manager = dynamic_cast<AndroidAdsManager*>(AndroidAdsManager::Instance());
+  ASSERT_NE(manager, nullptr);
+  PutAsset("Monetization/Ads/AdUnitIds/OrvAndroidAdUnitIds");
+  {
+    OrvAdUnitIds own;
+    manager->SetAdUnitIds(&own);
+    EXPECT_EQ(manager->AdUnitIds(), &own);
+  }
+  // The set asset is gone: the lookup finds the packaged one instead of reading freed memory.
+  OrvAdUnitIds* found = manager->AdUnitIds();
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->BannerAdUnitId(), "Monetization/Ads/AdUnitIds/OrvAndroidAdUnitIds");
+}
+
 TEST_F(AdsTest, TheFakeManagerCompletesEveryShowAtOnceWithAFreshResult) {
   IOrvAdsManager* fake = OrvFakeAdsManager::Instance();
   EXPECT_TRUE(fake->IsSupportedPlatform());

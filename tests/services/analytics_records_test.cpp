@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +34,25 @@ TEST(AnalyticsRecordsTest, EachCallIsReadableAtOnceWhileTheRecorderStaysOpen) {
   EXPECT_LT(records[0].id, records[1].id);
   EXPECT_EQ(records[0].recordedAt.back(), 'Z');  // UTC
   EXPECT_EQ(records[0].recordedAt.size(), std::string("2026-12-23T20:35:08.1234567Z").size());
+}
+
+TEST(AnalyticsRecordsTest, TheRecordersMemoryStaysBoundedWhileItsFileGrows) {
+  testing_support::TempDir dir;
+  const std::string file = dir.File("a.analytics.sqlite");
+  SqliteAnalyticsSdk sdk(file);
+  // Long names fill pages quickly: 400 rows of 1,000 characters are about 100 pages.
+  const std::string name(1000, 'x');
+  const size_t bound = SqliteAnalyticsSdk::kCachePages * (4096 + 512);  // a page and SQLite's own per page
+  size_t most = 0;
+  for (int i = 0; i < 400; ++i) {
+    sdk.AddProgressionEvent(Status::Complete, name + std::to_string(i));
+    most = std::max(most, sdk.CacheBytes());
+  }
+  EXPECT_GT(sdk.CacheBytes(), 0u);
+  EXPECT_LE(most, bound);
+  // The table holds more than five times what the cache may keep.
+  EXPECT_GT(400 * name.size(), 5 * bound);
+  EXPECT_EQ(ReadAnalyticsRecords(file).size(), 400u);
 }
 
 TEST(AnalyticsRecordsTest, ALaterRecorderAddsToTheSameFile) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/bus/orv_message_bus.h"
 #include "core/prefs/orv_prefs.h"
 #include "engine/core/application.h"
@@ -171,6 +173,38 @@ TEST_F(AnalyticsTest, LevelOutcomesAreReportedUnderTheFakeLevelIndexUntilTheServ
   OrvMessageBus::Publish(OhcLevelEvents::OnSuccess{});
   EXPECT_EQ(Calls("progression").size(), 2u);
 }
+
+struct GoneCase {
+  const char* name;
+  std::function<engine::Component*()> instance;  // the collaborator that goes
+  const char* warning;
+};
+
+class AnalyticsCollaboratorGoneTest : public AnalyticsTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(AnalyticsCollaboratorGoneTest, ACollaboratorDestroyedSinceIsSeenAsGone) {
+  SaveFakeLevelIndex(2);
+  Boot([](engine::Scene& s) { s.CreateObject("Services").AddComponent<OhcLevelAnalyticsService>(); });
+  OrvMessageBus::Publish(OhcLevelEvents::OnSuccess{});
+  ASSERT_EQ(Calls("progression").size(), 1u);
+  engine::Component* component = GetParam().instance();
+  ASSERT_NE(component, nullptr);
+  component->Owner().Destroy();
+  app.RunFrames(1);
+  OrvMessageBus::Publish(OhcLevelEvents::OnSuccess{});
+  EXPECT_EQ(Calls("progression").size(), 1u);
+  EXPECT_EQ(app.GetLog().Count(engine::LogLevel::Warning, GetParam().warning), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collaborators, AnalyticsCollaboratorGoneTest,
+    ::testing::Values(GoneCase{"Facade",
+                               [] { return dynamic_cast<engine::Component*>(OrvRemoteAnalytics::Instance()); },
+                               "A level success is not reported to analytics: it has no analytics facade"},
+                      GoneCase{"LevelInfo",
+                               [] { return dynamic_cast<engine::Component*>(OhcLevelInfoService::Instance()); },
+                               "A level success is not reported to analytics: it has no level info service"}),
+    [](const ::testing::TestParamInfo<GoneCase>& info) { return info.param.name; });
 
 TEST_F(AnalyticsTest, ConstructChecksItsDependenciesAndMissingOnesOnlyWarn) {
   SaveFakeLevelIndex(0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using namespace engine;
@@ -53,6 +54,30 @@ TEST(LogTest, KeepsOnlyTheLastLinesButCountsEveryOne) {
   log.Warning("tick");
   EXPECT_EQ(log.Count(LogLevel::Warning, "tick"), 1u);
   EXPECT_EQ(log.Written(), total + 2);
+}
+
+TEST(LogTest, KeptLinesReuseTheRingMadeWithTheLog) {
+  Log log;
+  log.SetEcho(false);
+  // Text within the room of a line: nothing is allocated once the log is made.
+  const auto line = [](size_t i) { return "line " + std::to_string(i % 10); };
+  std::set<const char*> texts;
+  for (size_t i = 0; i < Log::kKeptLines; ++i) log.Info(line(i));
+  for (const LogEntry& e : log.Entries()) texts.insert(e.message.data());
+  ASSERT_EQ(texts.size(), Log::kKeptLines);
+  for (size_t i = 0; i < 2 * Log::kKeptLines + 5; ++i) log.Warning(line(i));
+  for (const LogEntry& e : log.Entries()) {
+    EXPECT_TRUE(texts.count(e.message.data())) << "a line was stored outside the ring";
+    EXPECT_GE(e.message.capacity(), Log::kLineRoom);
+  }
+  // The views read the ring oldest first, forwards and backwards, and from a temporary view.
+  EXPECT_EQ(log.Entries().front().message, line(5));
+  EXPECT_EQ(log.Entries().back().message, line(2 * Log::kKeptLines + 4));
+  EXPECT_EQ(log.Recent().front().message, line(2 * Log::kKeptLines + 5 - Log::kRecentLines));
+  size_t backwards = 0;
+  for (auto it = log.Entries().rbegin(); it != log.Entries().rend(); ++it) ++backwards;
+  EXPECT_EQ(backwards, Log::kKeptLines);
+  EXPECT_EQ(log.Entries().end() - log.Entries().begin(), static_cast<std::ptrdiff_t>(Log::kKeptLines));
 }
 
 }  // namespace

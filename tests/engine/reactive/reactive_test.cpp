@@ -130,14 +130,16 @@ TEST(TimersTest, OneShotTimersFireOnceUnlessDisposed) {
   EXPECT_EQ(cancelledFired, 0);
 }
 
-TEST(TimersTest, AThrowingTimerIsLoggedAndTheOthersStillFire) {
+TEST(TimersTest, EveryThrowingTimerIsLoggedAndTheOthersStillFire) {
   Application app(testing_support::QuietOptions());
   int fired = 0;
-  auto bad = app.GetTimers().After(0, 0.1, TimeKind::Scaled, [] { throw std::runtime_error("timer broke"); });
+  auto first = app.GetTimers().After(0, 0.1, TimeKind::Scaled, [] { throw std::runtime_error("first broke"); });
   auto good = app.GetTimers().After(0, 0.1, TimeKind::Scaled, [&] { ++fired; });
+  auto second = app.GetTimers().After(0, 0.1, TimeKind::Scaled, [] { throw std::runtime_error("second broke"); });
   app.RunFrames(12);
   EXPECT_EQ(fired, 1);
-  EXPECT_EQ(app.GetLog().Count(LogLevel::Error, "timer broke"), 1u);
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error, "A timer failed: first broke"), 1u);
+  EXPECT_EQ(app.GetLog().Count(LogLevel::Error, "A timer failed: second broke"), 1u);
   EXPECT_EQ(app.GetTimers().Pending(), 0u);
 }
 
