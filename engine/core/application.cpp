@@ -217,6 +217,7 @@ SceneObject& Application::InstantiateInto(const SceneObject& original, Scene& sc
       made->type_ = c->type_;
       made->enabled_ = c->enabled_;
       remap[c.get()] = made.get();
+      ComponentsChanged();
       to->frameHooks_ = to->frameHooks_ || made->frameHooks_;
       to->components_.push_back(std::move(made));
     }
@@ -256,12 +257,14 @@ void Application::Destroy(SceneObject& object) {
   if (object.destroyRequested_ || !object.IsAlive()) return;
   object.destroyRequested_ = true;
   destroyQueue_.push_back(Ref<Object>(&object));
+  HierarchyChanged();
 }
 
 void Application::Destroy(Component& component) {
   if (component.destroyRequested_ || !component.IsAlive()) return;
   component.destroyRequested_ = true;
   destroyQueue_.push_back(Ref<Object>(&component));
+  HierarchyChanged();
 }
 
 void Application::FlushDestroyed() {
@@ -292,11 +295,13 @@ void Application::DestroyComponentNow(Component& c) {
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                          [&](const auto& p) { return p.get() == &c; });
   if (it != owner.components_.end()) owner.components_.erase(it);
+  ComponentsChanged();
   owner.frameHooks_ = std::any_of(owner.components_.begin(), owner.components_.end(),
                                   [](const auto& k) { return k->frameHooks_; });
 }
 
 void Application::DestroyNow(SceneObject& object) {
+  HierarchyChanged();
   std::vector<SceneObject*> tree;
   std::vector<Transform*> stack{&object.transform_};
   while (!stack.empty()) {
@@ -345,7 +350,7 @@ void Application::MovePersistentObjects() {
       while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        persistent.Adopt(scene->Release(t->Owner()));
+        persistent.Adopt(scene->Release(t->Owner()));  // (both count as a change of the hierarchy)
         for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
       }
     }

@@ -19,6 +19,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   SceneObject& ref = *obj;
   ref.scene_ = this;
   objects_.push_back(std::move(obj));
+  app_->HierarchyChanged();
   if (parent) {
     ref.transform_.parent_ = parent;
     parent->children_.push_back(&ref.transform_);
@@ -44,6 +45,7 @@ SceneObject* Scene::FindObject(std::string_view name) const {
 void Scene::Adopt(std::unique_ptr<SceneObject> object) {
   object->scene_ = this;
   objects_.push_back(std::move(object));
+  app_->HierarchyChanged();
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
@@ -52,6 +54,7 @@ std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
   auto owned = std::move(*it);
   objects_.erase(it);
   owned->scene_ = nullptr;
+  app_->HierarchyChanged();
   return owned;
 }
 
