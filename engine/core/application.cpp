@@ -75,23 +75,37 @@ const ComponentType* Application::FindComponentType(std::type_index type) const 
 
 template <class Fn>
 void Application::ForEachLive(Fn&& fn, bool frameHook) {
+  const auto visit = [&](SceneObject& obj) {
+    if (!obj.activeInHierarchy_ || !obj.live_ || (frameHook && !obj.frameHooks_)) return;
+    const auto& comps = obj.components_;
+    for (size_t k = 0; k < comps.size(); ++k) {
+      Component& c = *comps[k];
+      if (c.started_ && c.enableCalled_ && (!frameHook || c.frameHooks_)) {
+        Guard(&c, [&] { fn(c); });
+        if (!obj.activeInHierarchy_) break;
+      }
+    }
+  };
   const auto& scenes = scenes_->AllScenes();
   for (size_t s = 0; s < scenes.size(); ++s) {
     Scene& scene = *scenes[s];
     if (!scene.IsLoaded()) continue;
     const auto& objects = scene.Objects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-      SceneObject& obj = *objects[i];
-      if (!obj.activeInHierarchy_ || !obj.live_ || (frameHook && !obj.frameHooks_)) continue;
-      const auto& comps = obj.components_;
-      for (size_t k = 0; k < comps.size(); ++k) {
-        Component& c = *comps[k];
-        if (c.started_ && c.enableCalled_ && (!frameHook || c.frameHooks_)) {
-          Guard(&c, [&] { fn(c); });
-          if (!obj.activeInHierarchy_) break;
-        }
+    size_t i = 0;
+    if (frameHook) {
+      // While the make-up of the scenes stays as it is, only the objects that may have frame
+      // hooks are visited (1,000 balls without any cost nothing). Once a hook changes it, the
+      // rest of the scene is walked object by object, as it then stands.
+      const uint64_t version = hierarchyVersion_;
+      const std::vector<size_t>& hooked = scene.HookedObjects(version);
+      for (size_t h = 0; h < hooked.size() && hierarchyVersion_ == version; ++h) {
+        i = hooked[h];
+        visit(*objects[i]);
+        ++i;
       }
+      if (hierarchyVersion_ == version) continue;
     }
+    for (; i < objects.size(); ++i) visit(*objects[i]);
   }
 }
 

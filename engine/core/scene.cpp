@@ -42,6 +42,16 @@ SceneObject* Scene::FindObject(std::string_view name) const {
   return nullptr;
 }
 
+const std::vector<size_t>& Scene::HookedObjects(uint64_t version) {
+  if (hookedFound_ && hookedVersion_ == version) return hooked_;
+  hookedFound_ = true;
+  hookedVersion_ = version;
+  hooked_.clear();
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i]->frameHooks_) hooked_.push_back(i);
+  return hooked_;
+}
+
 void Scene::Adopt(std::unique_ptr<SceneObject> object) {
   object->scene_ = this;
   objects_.push_back(std::move(object));

@@ -1,6 +1,7 @@
 #pragma once
 // A scene: an ordered set of scene objects loaded together.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ class Scene {
   // Takes an object tree made elsewhere (a copy of a template, or a persistent object).
   void Adopt(std::unique_ptr<SceneObject> object);
   std::unique_ptr<SceneObject> Release(SceneObject& object);
+  // The places in Objects() of the objects that may have frame hooks, found again when the
+  // application's HierarchyVersion() is not the one they were found at.
+  const std::vector<size_t>& HookedObjects(uint64_t version);
 
   Application* app_;
   std::string name_;
@@ -51,6 +55,9 @@ class Scene {
   int buildIndex_;
   bool loaded_ = false;  // running: new objects are live
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<size_t> hooked_;
+  uint64_t hookedVersion_ = 0;
+  bool hookedFound_ = false;
 };
 
 }  // namespace engine
