@@ -96,14 +96,17 @@ void Application::ForEachLive(Fn&& fn, bool frameHook) {
       // While the make-up of the scenes stays as it is, only the objects that may have frame
       // hooks are visited (1,000 balls without any cost nothing). Once a hook changes it, the
       // rest of the scene is walked object by object, as it then stands.
+      // (A scene where most objects have hooks is walked as it stands: the list would not pay.)
       const uint64_t version = hierarchyVersion_;
       const std::vector<size_t>& hooked = scene.HookedObjects(version);
-      for (size_t h = 0; h < hooked.size() && hierarchyVersion_ == version; ++h) {
-        i = hooked[h];
-        visit(*objects[i]);
-        ++i;
+      if (hooked.size() * 2 < objects.size()) {
+        for (size_t h = 0; h < hooked.size() && hierarchyVersion_ == version; ++h) {
+          i = hooked[h];
+          visit(*objects[i]);
+          ++i;
+        }
+        if (hierarchyVersion_ == version) continue;
       }
-      if (hierarchyVersion_ == version) continue;
     }
     for (; i < objects.size(); ++i) visit(*objects[i]);
   }
