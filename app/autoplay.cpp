@@ -156,6 +156,18 @@ bool AutoplayInput::Held(const engine::SceneObject& flipper, double now) {
 
 void AutoplayInput::HoldFlipper(engine::SceneObject& flipper, double until) { holds_.push_back({&flipper, until}); }
 
+void AutoplayInput::FindPieces() {
+  if (piecesFound_ && piecesVersion_ == app_.HierarchyVersion()) return;
+  piecesFound_ = true;
+  piecesVersion_ = app_.HierarchyVersion();
+  balls_.clear();
+  flippers_.clear();
+  for (engine::SceneObject* object : app_.FindObjectsWithTag(Pinball::kTag))
+    balls_.emplace_back(object, object->GetComponent<Pinball>());
+  for (engine::SceneObject* object : app_.FindObjectsWithTag(Flipper::kTag))
+    flippers_.emplace_back(object, object->GetComponent<Flipper>());
+}
+
 void AutoplayInput::PlayFlippers(engine::Input& input, double now) {
   const engine::Camera* camera = engine::Camera::Main(app_);
   if (!camera) return;
@@ -164,9 +176,9 @@ void AutoplayInput::PlayFlippers(engine::Input& input, double now) {
   const float missRate =
       std::min(1.0f, settings_.missRate + settings_.fatiguePerSecond * static_cast<float>(now - startedAt_));
 
+  FindPieces();
   std::vector<Vec2> coming;  // where the balls worth striking will be a moment from now
-  for (engine::SceneObject* object : app_.FindObjectsWithTag(Pinball::kTag)) {
-    const auto* ball = object->GetComponent<Pinball>();
+  for (const auto& [object, ball] : balls_) {
     if (!ball || !ball->Enabled() || object->IsDestroyRequested()) continue;  // parked or on its way out
     const Vec3 v = ball->Velocity();
     if (v.y > settings_.risingSpeed) continue;
@@ -175,8 +187,7 @@ void AutoplayInput::PlayFlippers(engine::Input& input, double now) {
   }
   if (coming.empty()) return;
 
-  for (engine::SceneObject* object : app_.FindObjectsWithTag(Flipper::kTag)) {
-    const auto* flipper = object->GetComponent<Flipper>();
+  for (const auto& [object, flipper] : flippers_) {
     if (!flipper || !flipper->Enabled() || !flipper->IsAtRest() || Held(*object, now)) continue;
     const Blade blade = BladeOf(*object);
     const bool due =

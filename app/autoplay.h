@@ -17,7 +17,9 @@
 // with the same seed repeats exactly, and the game's own random draws (a ball's launch tilt) are
 // the same whether the bot or a recording of it (--record, then --input) plays.
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -31,6 +33,8 @@ class Application;
 class Button;
 class SceneObject;
 }  // namespace engine
+class Flipper;
+class Pinball;
 
 namespace app {
 
@@ -81,6 +85,9 @@ class AutoplayInput final : public engine::InputSource {
   bool Held(const engine::SceneObject& flipper, double now);
   void HoldFlipper(engine::SceneObject& flipper, double until);
   double Delay(double min, double max);
+  // The balls and flippers of the scenes, in search order; looked for again only when the
+  // make-up of the scenes changed (engine::Application::HierarchyVersion).
+  void FindPieces();
 
   engine::Application& app_;
   AutoplaySettings settings_;
@@ -97,6 +104,10 @@ class AutoplayInput final : public engine::InputSource {
   double nextButtonTap_ = 0.0;
   int nextFinger_ = 0;
   int startTaps_ = 0, flipperTaps_ = 0, missed_ = 0, buttonTaps_ = 0;
+  bool piecesFound_ = false;
+  uint64_t piecesVersion_ = 0;
+  std::vector<std::pair<engine::SceneObject*, const Pinball*>> balls_;
+  std::vector<std::pair<engine::SceneObject*, const Flipper*>> flippers_;
 };
 
 }  // namespace app

@@ -3,7 +3,7 @@
 // engine frames (1/60 s: four physics steps of 1/240 s each), then the bare Bullet world
 // through the same steps, so that both advance in lockstep and each runs with its own data
 // in the cache, as a game would. The "ratio" counter is engine time over bare Bullet time
-// (target: at most 1.15).
+// (targets: at most 1.03 without listeners, 1.05 with a listener on every ball).
 //
 // Both worlds hold the same bodies with the same settings (sizes, masses, materials, sleeping
 // thresholds, continuous collision detection, solver settings) and start from the same
@@ -15,6 +15,11 @@
 //
 // The engine sets Bullet's process-wide hooks that combine two materials; the bare world
 // steps with Bullet's own (they give the same values here: bounciness 1, friction 0).
+//
+// With listening:1 every engine ball carries a component that hears its contacts, and the bare
+// world does what a game on bare Bullet would do for the same: after each step it reads the
+// dispatcher's manifolds, takes the touching points of each pair (midpoint, normal, separation)
+// and hands them, seen from each side, to a listener of each ball through a virtual call.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -24,6 +29,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
@@ -138,6 +144,17 @@ struct EngineTable {
 
 // ---- bare Bullet ---------------------------------------------------------------------------
 
+// A bare world's counterpart of ContactCounter: one per ball, called with the pair's points as
+// seen from the ball.
+class BareListener {
+ public:
+  virtual ~BareListener() = default;
+  virtual void OnContact(const btCollisionObject& other, const std::vector<ContactPoint>& points) {
+    contacts += static_cast<int>(points.size());
+  }
+  int contacts = 0;
+};
+
 // Configured as the engine configures its world.
 class BareWorld final : public btDiscreteDynamicsWorld {
  public:
@@ -148,8 +165,11 @@ class BareWorld final : public btDiscreteDynamicsWorld {
 };
 
 struct BareTable {
-  explicit BareTable(const Table& t)
-      : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), sphere(kRadius) {
+  BareTable(const Table& t, bool listening)
+      : listening(listening),
+        dispatcher(&configuration),
+        world(&dispatcher, &broadphase, &solver, &configuration),
+        sphere(kRadius) {
     world.setGravity(btVector3(0, 0, 0));
     world.setForceUpdateAllAabbs(false);
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
@@ -179,6 +199,10 @@ struct BareTable {
       body->setLinearVelocity(btVector3(s.velocity.x, s.velocity.y, s.velocity.z));
       body->setCcdMotionThreshold(kRadius * 0.5f);
       body->setCcdSweptSphereRadius(kRadius * 0.8f);
+      if (listening) {
+        listeners.push_back(std::make_unique<BareListener>());
+        body->setUserPointer(listeners.back().get());
+      }
       world.addRigidBody(body.get());
       bodies.push_back(std::move(body));
     }
@@ -194,8 +218,39 @@ struct BareTable {
     world.stepSimulation(static_cast<btScalar>(kStep), 0);
     gCalculateCombinedFrictionCallback = friction;
     gCalculateCombinedRestitutionCallback = restitution;
+    if (listening) ReportContacts();
+  }
+  // The touching points of every pair, to the listeners of both sides.
+  void ReportContacts() {
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int n = m->getNumContacts();
+      if (n == 0) continue;
+      auto* l0 = static_cast<BareListener*>(m->getBody0()->getUserPointer());
+      auto* l1 = static_cast<BareListener*>(m->getBody1()->getUserPointer());
+      if (!l0 && !l1) continue;
+      points.clear();
+      for (int k = 0; k < n; ++k) {
+        const btManifoldPoint& pt = m->getContactPoint(k);
+        if (pt.getDistance() >= 0.005f && pt.getAppliedImpulse() <= 0.0f) continue;
+        ContactPoint p;
+        const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+        p.point = Vec3(mid.x(), mid.y(), mid.z());
+        p.normal = Vec3(pt.m_normalWorldOnB.x(), pt.m_normalWorldOnB.y(), pt.m_normalWorldOnB.z());
+        p.separation = pt.getDistance();
+        points.push_back(p);
+      }
+      if (points.empty()) continue;
+      if (l0) l0->OnContact(*m->getBody1(), points);
+      if (l1) {
+        for (ContactPoint& p : points) p.normal = -p.normal;
+        l1->OnContact(*m->getBody0(), points);
+      }
+    }
   }
 
+  bool listening;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
@@ -204,6 +259,8 @@ struct BareTable {
   btSphereShape sphere;
   std::vector<std::unique_ptr<btBoxShape>> boxes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<std::unique_ptr<BareListener>> listeners;
+  std::vector<ContactPoint> points;
 };
 
 // ---- the benchmark -------------------------------------------------------------------------
@@ -212,7 +269,7 @@ struct BareTable {
 void BM_BallsEngineVsBareBullet(benchmark::State& state) {
   const Table table = MakeTable(static_cast<int>(state.range(0)));
   EngineTable engine(table, state.range(1) != 0);
-  BareTable bare(table);
+  BareTable bare(table, state.range(1) != 0);
   // Let both settle into the same state of motion before timing: the engine's first step
   // adds the bodies to its world.
   for (int i = 0; i < 30; ++i) {
@@ -257,4 +314,8 @@ BENCHMARK(BM_BallsEngineVsBareBullet)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Five repetitions unless told otherwise; read the "ratio" counter of the median row.
+  bench_support::RatioReporter reporter({});
+  return reporter.Run(argc, argv);
+}

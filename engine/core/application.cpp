@@ -76,23 +76,40 @@ const ComponentType* Application::FindComponentType(std::type_index type) const 
 
 template <class Fn>
 void Application::ForEachLive(Fn&& fn, bool frameHook) {
+  const auto visit = [&](SceneObject& obj) {
+    if (!obj.activeInHierarchy_ || !obj.live_ || (frameHook && !obj.frameHooks_)) return;
+    const auto& comps = obj.components_;
+    for (size_t k = 0; k < comps.size(); ++k) {
+      Component& c = *comps[k];
+      if (c.started_ && c.enableCalled_ && (!frameHook || c.frameHooks_)) {
+        Guard(&c, [&] { fn(c); });
+        if (!obj.activeInHierarchy_) break;
+      }
+    }
+  };
   const auto& scenes = scenes_->AllScenes();
   for (size_t s = 0; s < scenes.size(); ++s) {
     Scene& scene = *scenes[s];
     if (!scene.IsLoaded()) continue;
     const auto& objects = scene.Objects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-      SceneObject& obj = *objects[i];
-      if (!obj.activeInHierarchy_ || !obj.live_ || (frameHook && !obj.frameHooks_)) continue;
-      const auto& comps = obj.components_;
-      for (size_t k = 0; k < comps.size(); ++k) {
-        Component& c = *comps[k];
-        if (c.started_ && c.enableCalled_ && (!frameHook || c.frameHooks_)) {
-          Guard(&c, [&] { fn(c); });
-          if (!obj.activeInHierarchy_) break;
+    size_t i = 0;
+    if (frameHook) {
+      // While the make-up of the scenes stays as it is, only the objects that may have frame
+      // hooks are visited (1,000 balls without any cost nothing). Once a hook changes it, the
+      // rest of the scene is walked object by object, as it then stands.
+      // (A scene where most objects have hooks is walked as it stands: the list would not pay.)
+      const uint64_t version = hierarchyVersion_;
+      const std::vector<size_t>& hooked = scene.HookedObjects(version);
+      if (hooked.size() * 2 < objects.size()) {
+        for (size_t h = 0; h < hooked.size() && hierarchyVersion_ == version; ++h) {
+          i = hooked[h];
+          visit(*objects[i]);
+          ++i;
         }
+        if (hierarchyVersion_ == version) continue;
       }
     }
+    for (; i < objects.size(); ++i) visit(*objects[i]);
   }
 }
 
@@ -220,6 +237,7 @@ SceneObject& Application::InstantiateInto(const SceneObject& original, Scene& sc
       made->type_ = c->type_;
       made->enabled_ = c->enabled_;
       remap[c.get()] = made.get();
+      ComponentsChanged();
       to->frameHooks_ = to->frameHooks_ || made->frameHooks_;
       to->components_.push_back(std::move(made));
     }
@@ -259,12 +277,14 @@ void Application::Destroy(SceneObject& object) {
   if (object.destroyRequested_ || !object.IsAlive()) return;
   object.destroyRequested_ = true;
   destroyQueue_.push_back(Ref<Object>(&object));
+  HierarchyChanged();
 }
 
 void Application::Destroy(Component& component) {
   if (component.destroyRequested_ || !component.IsAlive()) return;
   component.destroyRequested_ = true;
   destroyQueue_.push_back(Ref<Object>(&component));
+  HierarchyChanged();
 }
 
 void Application::FlushDestroyed() {
@@ -300,11 +320,13 @@ void Application::DestroyComponentNow(Component& c) {
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                          [&](const auto& p) { return p.get() == &c; });
   if (it != owner.components_.end()) owner.components_.erase(it);
+  ComponentsChanged();
   owner.frameHooks_ = std::any_of(owner.components_.begin(), owner.components_.end(),
                                   [](const auto& k) { return k->frameHooks_; });
 }
 
 void Application::DestroyNow(SceneObject& object) {
+  HierarchyChanged();
   // The tree, parents before children (an object without children needs no list).
   std::vector<SceneObject*> treeList;
   SceneObject* single = &object;
@@ -360,7 +382,7 @@ void Application::MovePersistentObjects() {
       while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        persistent.Adopt(scene->Release(t->Owner()));
+        persistent.Adopt(scene->Release(t->Owner()));  // (both count as a change of the hierarchy)
         for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
       }
     }

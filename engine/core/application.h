@@ -172,6 +172,19 @@ class Application {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
 
+  // Counts changes to the make-up of the scenes: objects made, destroyed or asked to be, moved
+  // to another scene, reparented, activated, deactivated or retagged; components added, removed,
+  // enabled or disabled; scenes loaded or unloaded. A system that keeps what it found in the
+  // scenes (the UI's canvases and buttons) looks again only when the count has moved.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() { ++hierarchyVersion_; }
+  // Counts components added to objects or removed from them (also counted above).
+  uint64_t ComponentsVersion() const { return componentsVersion_; }
+  void ComponentsChanged() {
+    ++componentsVersion_;
+    ++hierarchyVersion_;
+  }
+
   // Called for each live, started, enabled component on an active object.
   void ForEachActiveComponent(const std::function<void(Component&)>& fn);
 
@@ -204,6 +217,8 @@ class Application {
   void DestroyComponentNow(Component& component);
   void MovePersistentObjects();
 
+  uint64_t hierarchyVersion_ = 0;
+  uint64_t componentsVersion_ = 0;
   ApplicationOptions options_;
   Time time_;
   Log log_;

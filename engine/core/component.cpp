@@ -22,6 +22,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  owner_->App().HierarchyChanged();
   if (!owner_->IsLive() || !owner_->ActiveInHierarchy() || !awoken_) return;
   if (enabled) {
     if (!enableCalled_) {

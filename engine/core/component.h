@@ -30,6 +30,10 @@ class Component : public Object {
   // Enabled, on an object that is active in the hierarchy, and created.
   bool IsActiveAndEnabled() const;
   bool HasStarted() const { return started_; }
+  // Whether contact and trigger reports may concern this component. The physics components
+  // (rigid bodies and colliders) say no, so that the physics world passes by the pairs of
+  // objects that hold nothing else.
+  bool HearsContacts() const { return hearsContacts_; }
 
   // The registered type name ("Pinball"), or the C++ name when the type is not registered.
   std::string TypeName() const;
@@ -69,6 +73,8 @@ class Component : public Object {
   // components made from scene files are passed by too (a subclass that overrides one of them
   // sets it back).
   void SetUsesFrameHooks(bool uses) { frameHooks_ = uses; }
+  // Clears HearsContacts(), from the constructor of a class whose instances never hear reports.
+  void SetHearsContacts(bool hears) { hearsContacts_ = hears; }
 
  private:
   friend class SceneObject;
@@ -81,6 +87,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not run since
   bool destroyRequested_ = false;
   bool frameHooks_ = true;  // may override Update, LateUpdate or FixedUpdate
+  bool hearsContacts_ = true;
 };
 
 }  // namespace engine

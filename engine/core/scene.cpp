@@ -20,6 +20,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   ref.scene_ = this;
   ref.slot_ = objects_.size();
   objects_.push_back(std::move(obj));
+  app_->HierarchyChanged();
   if (parent) {
     ref.transform_.parent_ = parent;
     parent->children_.push_back(&ref.transform_);
@@ -44,10 +45,22 @@ SceneObject* Scene::FindObject(std::string_view name) const {
   return nullptr;
 }
 
+const std::vector<size_t>& Scene::HookedObjects(uint64_t version) {
+  Compact();  // (places are places in the compacted list)
+  if (hookedFound_ && hookedVersion_ == version) return hooked_;
+  hookedFound_ = true;
+  hookedVersion_ = version;
+  hooked_.clear();
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i]->frameHooks_) hooked_.push_back(i);
+  return hooked_;
+}
+
 void Scene::Adopt(std::unique_ptr<SceneObject> object) {
   object->scene_ = this;
   object->slot_ = objects_.size();
   objects_.push_back(std::move(object));
+  app_->HierarchyChanged();
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
@@ -58,6 +71,7 @@ std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
   it = objects_.erase(it);
   for (; it != objects_.end(); ++it) (*it)->slot_ = static_cast<size_t>(it - objects_.begin());
   owned->scene_ = nullptr;
+  app_->HierarchyChanged();
   return owned;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene: an ordered set of scene objects loaded together.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ class Scene {
   // the object list compacts first, so no reader sees a gap.
   std::unique_ptr<SceneObject> TakeForDestruction(SceneObject& object);
   void Compact() const;
+  // The places in Objects() of the objects that may have frame hooks, found again when the
+  // application's HierarchyVersion() is not the one they were found at.
+  const std::vector<size_t>& HookedObjects(uint64_t version);
 
   Application* app_;
   std::string name_;
@@ -67,6 +71,9 @@ class Scene {
   mutable std::vector<std::unique_ptr<SceneObject>> objects_;
   mutable size_t holes_ = 0;
   std::vector<std::string> sourceFiles_;
+  std::vector<size_t> hooked_;
+  uint64_t hookedVersion_ = 0;
+  bool hookedFound_ = false;
 };
 
 }  // namespace engine

@@ -82,6 +82,7 @@ Scene& SceneManager::CreateScene(std::string name) {
   auto scene = std::make_unique<Scene>(app_, name, "", -1);
   scene->loaded_ = true;
   scenes_.push_back(std::move(scene));
+  app_.HierarchyChanged();
   return *scenes_.back();
 }
 
@@ -124,9 +125,11 @@ void SceneManager::Unload(Scene& scene) {
     if (!o->GetTransform().Parent()) app_.Destroy(*o);
   app_.FlushDestroyed();
   scene.loaded_ = false;
+  app_.HierarchyChanged();
   unloaded_.OnNext(&scene);
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
   if (it != scenes_.end()) scenes_.erase(it);
+  app_.HierarchyChanged();
 }
 
 void SceneManager::Finish(Pending& p) {
@@ -153,6 +156,7 @@ void SceneManager::Finish(Pending& p) {
   Scene& added = *scene;
   scenes_.push_back(std::move(scene));
   added.loaded_ = true;
+  app_.HierarchyChanged();
   // Every object enters the running scene, then the creation steps run in file order.
   for (const auto& o : added.Objects()) o->live_ = true;
   for (size_t i = 0; i < added.Objects().size(); ++i) {

@@ -12,6 +12,11 @@ namespace engine {
 
 SceneObject::SceneObject(Application& app, std::string name) : app_(&app), name_(std::move(name)), transform_(*this) {}
 
+void SceneObject::SetTag(std::string tag) {
+  tag_ = std::move(tag);
+  app_->HierarchyChanged();
+}
+
 void SceneObject::SetLayer(int layer) {
   if (!IsValidLayer(layer))
     throw std::out_of_range("layer " + std::to_string(layer) + " of '" + name_ + "' is not from 0 to 31");
@@ -19,6 +24,7 @@ void SceneObject::SetLayer(int layer) {
 }
 
 SceneObject::~SceneObject() {
+  app_->HierarchyChanged();
   // Children are owned by the scene, not by their parent; only the links go here.
   // A tree is freed children first, last child first: look from the back.
   if (transform_.parent_) {
@@ -26,7 +32,10 @@ SceneObject::~SceneObject() {
     auto it = std::find(siblings.rbegin(), siblings.rend(), &transform_);
     if (it != siblings.rend()) siblings.erase(std::next(it).base());
   }
-  for (Transform* child : transform_.children_) child->parent_ = nullptr;
+  for (Transform* child : transform_.children_) {
+    child->parent_ = nullptr;
+    child->MarkChanged();
+  }
 }
 
 const ComponentType* SceneObject::TypeOf(const std::type_info& t) const {
@@ -39,6 +48,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, const Compo
   c.type_ = type;
   components_.push_back(std::move(component));
   frameHooks_ = frameHooks_ || c.frameHooks_;
+  app_->ComponentsChanged();
   if (live_ && activeInHierarchy_) {
     if (!c.awoken_) {
       c.awoken_ = true;
@@ -70,6 +80,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  app_->HierarchyChanged();
   if (live_ && !destroyRequested_) {
     if (now) {
       RunCreation();

@@ -36,7 +36,7 @@ class SceneObject final : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   // The object's layer, 0 to 31 (engine/core/layer_mask.h); 0 until set. SetLayer refuses
   // any other number with std::out_of_range and keeps the layer it had.

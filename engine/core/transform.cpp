@@ -1,9 +1,9 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -23,12 +23,18 @@ Vec3 Transform::LossyScale() const {
   return parent_->LossyScale() * localScale_;
 }
 
+void Transform::MarkChildren() {
+  for (Transform* child : children_) child->MarkChanged();
+}
+
 void Transform::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  MarkChanged();
 }
 
 void Transform::SetRotation(const Quat& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+  MarkChanged();
 }
 
 Mat4 Transform::LocalToWorld() const {
@@ -64,6 +70,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  owner_->App().HierarchyChanged();
+  MarkChanged();
   if (keepWorld) {
     SetPosition(pos);
     SetRotation(rot);

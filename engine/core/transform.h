@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, and their world forms.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +20,18 @@ class Transform {
   const Vec3& LocalPosition() const { return localPosition_; }
   const Quat& LocalRotation() const { return localRotation_; }
   const Vec3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& r) { localRotation_ = glm::normalize(r); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkChanged();
+  }
+  void SetLocalRotation(const Quat& r) {
+    localRotation_ = glm::normalize(r);
+    MarkChanged();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkChanged();
+  }
 
   Vec3 Position() const;
   Quat Rotation() const;
@@ -46,6 +56,16 @@ class Transform {
   void Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * Euler(eulerDegrees)); }
   void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
 
+  // Change marks, for systems that keep world values of transforms: every change of this
+  // transform's position, rotation, scale or parent, or of a transform above it, sets all marks
+  // of this transform and of every transform under it. A system clears its own mark when it has
+  // taken the world values, and need not look again while the mark stays clear.
+  //   if (t.HasChanged(Transform::kPhysicsMark)) Sync(t.Position(), t.Rotation());
+  //   t.ClearChanged(Transform::kPhysicsMark);
+  static constexpr uint8_t kPhysicsMark = 1;
+  bool HasChanged(uint8_t mark) const { return (changed_ & mark) != 0; }
+  void ClearChanged(uint8_t mark) { changed_ = static_cast<uint8_t>(changed_ & ~mark); }
+
   Transform* Parent() const { return parent_; }
   // Keeps the world position, rotation and scale when keepWorld is set.
   void SetParent(Transform* parent, bool keepWorld = true);
@@ -58,6 +78,12 @@ class Transform {
 
  private:
   friend class SceneObject;
+  // Sets every mark here and below (a transform that moves carries its children along).
+  void MarkChanged() {
+    changed_ = 0xff;
+    if (!children_.empty()) MarkChildren();
+  }
+  void MarkChildren();
   friend class Scene;
   friend class Application;
   SceneObject* owner_;
@@ -66,6 +92,7 @@ class Transform {
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = kIdentityRotation;
   Vec3 localScale_{1.0f};
+  uint8_t changed_ = 0xff;  // a new transform is new to every system
 };
 
 }  // namespace engine

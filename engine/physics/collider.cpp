@@ -9,8 +9,9 @@
 
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
-#include "engine/physics/bullet_convert.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/detail/bullet_convert.h"
+#include "engine/physics/detail/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -29,21 +30,24 @@ Transform& Collision::OtherTransform() const { return collider->GetTransform(); 
 
 // ---- Collider ----------------------------------------------------------------------------
 
-Collider::Collider() { SetUsesFrameHooks(false); }  // the physics world steps it
+Collider::Collider() {
+  SetUsesFrameHooks(false);  // the physics world steps it
+  SetHearsContacts(false);
+}
 
 Collider::~Collider() {
-  if (world_) world_->Leave(*this);
+  if (state_.world) state_.world->Leave(*this);
 }
 
 void Collider::DropShape() {
-  if (world_) world_->Leave(*this);
-  shape_.reset();
+  if (state_.world) state_.world->Leave(*this);
+  state_.shape.reset();
 }
 
-void Collider::OnEnable() { PhysicsWorld::Of(App()).Enlist(*this); }
+void Collider::OnEnable() { PhysicsWorld::Of(App()).Detail().Enlist(*this); }
 
 void Collider::SettingsChanged() {
-  if (world_) world_->Changed(*this);
+  if (state_.world) state_.world->Changed(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -62,46 +66,54 @@ void Collider::SetCenter(const Vec3& center) {
 }
 
 void Collider::OnDisable() {
-  if (world_) world_->Leave(*this);
+  if (state_.world) state_.world->Leave(*this);
 }
 
-bool Collider::InWorld() const { return slot_ == Slot::Part || slot_ == Slot::Standalone; }
+bool Collider::InWorld() const {
+  return state_.slot == physics_detail::Slot::Part || state_.slot == physics_detail::Slot::Standalone;
+}
 
 Rigidbody* Collider::AttachedRigidbody() const {
-  if (slot_ == Slot::Part || slot_ == Slot::Standalone) return body_;
+  if (state_.slot == physics_detail::Slot::Part || state_.slot == physics_detail::Slot::Standalone) return state_.body;
   for (const Transform* t = &GetTransform(); t; t = t->Parent())
     if (Rigidbody* rb = t->Owner().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
   return nullptr;
 }
 
-ShapeDesc Collider::CurrentDesc() const {
+namespace physics_detail {
+
+ShapeDesc World::CurrentDesc(const Collider& c) {
   ShapeDesc desc;
-  desc.scale = glm::abs(GetTransform().LossyScale());
-  desc.center = center_ * desc.scale;
-  Describe(desc);
+  desc.scale = glm::abs(c.GetTransform().LossyScale());
+  desc.center = c.center_ * desc.scale;
+  c.Describe(desc);
   return desc;
 }
 
-btCollisionShape& Collider::Shape() {
-  if (!shape_) RebuildShape();
-  return *shape_;
+btCollisionShape& World::ShapeOf(Collider& c) {
+  if (!c.state_.shape) RebuildShape(c);
+  return *c.state_.shape;
 }
 
-void Collider::RebuildShape() {
-  built_ = CurrentDesc();
-  builtTrigger_ = isTrigger_;
-  shape_.reset();
-  if (world_ && !IsMesh())
-    shape_ = world_->SharedShape(built_, *this);
+void World::RebuildShape(Collider& c) {
+  ColliderState& s = c.state_;
+  s.built = CurrentDesc(c);
+  s.builtTrigger = c.isTrigger_;
+  s.shape.reset();
+  if (s.world && !c.IsMesh())
+    s.shape = s.world->SharedShape(s.built, c);
   else
-    shape_ = MakeShape(built_);
+    s.shape = c.MakeShape(s.built);
 }
+
+}  // namespace physics_detail
 
 Bounds Collider::GetBounds() const {
   // In the world the shape is the world's; outside it, it follows the settings at once.
   auto* self = const_cast<Collider*>(this);
-  if (!InWorld() && (!shape_ || built_ != CurrentDesc())) self->RebuildShape();
-  btCollisionShape& shape = self->Shape();
+  if (!InWorld() && (!state_.shape || state_.built != physics_detail::World::CurrentDesc(*this)))
+    physics_detail::World::RebuildShape(*self);
+  btCollisionShape& shape = physics_detail::World::ShapeOf(*self);
   const Transform& t = GetTransform();
   const Quat rotation = t.Rotation();
   const btTransform pose = ToBt(t.Position() + rotation * (center_ * glm::abs(t.LossyScale())), rotation);

@@ -16,10 +16,10 @@
 #include "engine/data/data_asset.h"
 #include "engine/data/enum.h"
 #include "engine/math/math.h"
+#include "engine/physics/detail/component_state.h"
 #include "engine/physics/physics_material.h"
 
 class btCollisionShape;
-class btRigidBody;
 class btTriangleIndexVertexArray;
 
 namespace engine {
@@ -29,11 +29,11 @@ ENGINE_ENUM_MEMBERS(engine::CapsuleDirection, X, Y, Z)
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 namespace physics_detail {
 class ContactTracker;
-}
+class World;
+}  // namespace physics_detail
 
 // An axis-aligned box in world space.
 struct Bounds {
@@ -46,17 +46,6 @@ struct Bounds {
     const Vec3 d = glm::abs(p - center);
     return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
   }
-};
-
-// What a collider's shape is built from; the shape is rebuilt when this changes.
-struct ShapeDesc {
-  int kind = 0;
-  float params[4] = {0, 0, 0, 0};
-  Vec3 center{0.0f};
-  Vec3 scale{1.0f};
-  const void* mesh = nullptr;
-  uint64_t meshVersion = 0;
-  bool operator==(const ShapeDesc&) const = default;
 };
 
 class Collider : public Component {
@@ -91,6 +80,7 @@ class Collider : public Component {
   void OnDisable() final;
 
  protected:
+  using ShapeDesc = physics_detail::ShapeDesc;
   // The shape's kind and sizes, scaled by desc.scale (the object's world scale, made positive).
   virtual void Describe(ShapeDesc& desc) const = 0;
   // A shape centred on the collider's centre, from a desc made by Describe.
@@ -102,37 +92,14 @@ class Collider : public Component {
   void DropShape();
 
  private:
-  friend class PhysicsWorld;
+  friend class physics_detail::World;
   friend class physics_detail::ContactTracker;
-  friend class Rigidbody;
-  enum class Slot : uint8_t { None, Waiting, Part, Standalone };
-
-  ShapeDesc CurrentDesc() const;
-  btCollisionShape& Shape();  // built on first use
-  void RebuildShape();
 
   bool isTrigger_ = false;
   PhysicsMaterial material_;
   Vec3 center_{0.0f};
 
-  // Kept by the physics world.
-  PhysicsWorld* world_ = nullptr;  // the world that knows this collider
-  uint32_t serial_ = 0;            // order of first joining; 0 before
-  Slot slot_ = Slot::None;
-  bool dirty_ = false;             // in the world's list of changed colliders
-  bool listening_ = true;          // its object (or its body's) has components that may hear reports
-  Rigidbody* body_ = nullptr;      // Part: its body; Standalone: the body it follows, or null (static)
-  int part_ = -1;                  // Part: child index in the body's compound
-  size_t index_ = 0;               // Standalone: place in the world's list
-  std::shared_ptr<btCollisionShape> shape_;  // shared with colliders of the same shape and size
-  std::unique_ptr<btRigidBody> object_;  // Standalone: its own collision object
-  ShapeDesc built_;
-  bool builtTrigger_ = false;
-  PhysicsMaterial builtMaterial_;
-  // Standalone: the object pose last given to Bullet. Part on a child object: its pose
-  // relative to the body's object.
-  Vec3 lastPosition_{0.0f};
-  Quat lastRotation_ = kIdentityRotation;
+  physics_detail::ColliderState state_;  // kept by the physics world
 };
 
 class SphereCollider final : public Collider {

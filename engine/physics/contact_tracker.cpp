@@ -1,4 +1,4 @@
-#include "engine/physics/contact_tracker.h"
+#include "engine/physics/detail/contact_tracker.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -6,24 +6,24 @@
 
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
-#include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/detail/bullet_convert.h"
+#include "engine/physics/detail/world.h"
+#include "engine/physics/detail/world_detail.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/world_detail.h"
 
 namespace engine::physics_detail {
 
 int ContactTracker::CodeOf(const Collider& c) {
-  return static_cast<int>(c.serial_) | (c.listening_ ? PhysicsWorld::kListeningBit : 0);
+  return static_cast<int>(c.state_.serial) | (c.state_.listening ? World::kListeningBit : 0);
 }
 
 Vec3 ContactTracker::VelocityOf(const Collider& c) const {
   const Rigidbody* body = c.AttachedRigidbody();
   if (!body || !body->InWorld()) return Vec3(0.0f);
   // A kinematic body's velocity is the one Bullet derived from its move in this step.
-  if (body->isKinematic_) return ToGlm(body->body_->getLinearVelocity());
-  return world_->bodies_[body->index_].velocityBeforeStep;
+  if (body->isKinematic_) return ToGlm(body->state_.body->getLinearVelocity());
+  return world_->VelocityBeforeStep(*body);
 }
 
 void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
@@ -40,11 +40,11 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
     // An object with a single collider carries it, its serial and whether anyone listens to
     // it: then every point of the manifold belongs to one pair, known without looking further.
-    const bool whole0 = o0->getUserIndex() == PhysicsWorld::kColliderTag;
-    const bool whole1 = o1->getUserIndex() == PhysicsWorld::kColliderTag;
+    const bool whole0 = o0->getUserIndex() == World::kColliderTag;
+    const bool whole1 = o1->getUserIndex() == World::kColliderTag;
     // Nobody listens to either side: nothing to report, so nothing to look at. (A component
     // that comes later hears a contact that is going on then as beginning.)
-    if (whole0 && whole1 && ((o0->getUserIndex3() | o1->getUserIndex3()) & PhysicsWorld::kListeningBit) == 0) continue;
+    if (whole0 && whole1 && ((o0->getUserIndex3() | o1->getUserIndex3()) & World::kListeningBit) == 0) continue;
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       // Overlapping, or pushed apart by the solver in this step (a resting or speculative
@@ -59,15 +59,15 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
       if (!c0 || !c1 || c0 == c1) continue;
       const int code0 = whole0 ? o0->getUserIndex3() : CodeOf(*c0);
       const int code1 = whole1 ? o1->getUserIndex3() : CodeOf(*c1);
-      const auto serial0 = static_cast<uint32_t>(code0 & ~PhysicsWorld::kListeningBit);
-      const auto serial1 = static_cast<uint32_t>(code1 & ~PhysicsWorld::kListeningBit);
+      const auto serial0 = static_cast<uint32_t>(code0 & ~World::kListeningBit);
+      const auto serial1 = static_cast<uint32_t>(code1 & ~World::kListeningBit);
       const bool zeroFirst = serial0 < serial1;
       Collider* a = zeroFirst ? c0 : c1;
       Collider* b = zeroFirst ? c1 : c0;
       const uint64_t key = zeroFirst ? (static_cast<uint64_t>(serial0) << 32) | serial1
                                      : (static_cast<uint64_t>(serial1) << 32) | serial0;
       if (runs_.empty() || runs_.back().key != key || runs_.back().manifold != i) {
-        const bool silent = ((code0 | code1) & PhysicsWorld::kListeningBit) == 0;
+        const bool silent = ((code0 | code1) & World::kListeningBit) == 0;
         runs_.push_back(Run{key, a, b, static_cast<uint32_t>(rawPoints_.size()), 0, i, trigger, false, silent});
       }
       Run& run = runs_.back();
@@ -183,7 +183,7 @@ void ContactTracker::Report(Application& app, const Event& e) {
   if (pair.silent) return;  // nobody there to hear it
   Collider& a = *pair.a;
   Collider& b = *pair.b;
-  if (!PhysicsWorld::Reportable(a) || !PhysicsWorld::Reportable(b)) return;
+  if (!World::Reportable(a) || !World::Reportable(b)) return;
   // Once begun, a report reaches both sides, whatever the first side's handlers do.
   const Side sideA{&a, &b, false};
   const Side sideB{&b, &a, true};
@@ -220,7 +220,7 @@ void ContactTracker::ToComponents(Application& app, const Side& side) {
   SceneObject& own = side.self->Owner();
   ToObject(app, own, side);
   // The rigid body's object hears about the contacts of all its colliders.
-  const Rigidbody* body = side.self->body_;
+  const Rigidbody* body = side.self->state_.body;
   if (body && &body->Owner() != &own) ToObject(app, body->Owner(), side);
 }
 
@@ -228,7 +228,7 @@ void ContactTracker::ToObject(Application& app, SceneObject& object, const Side&
   const Phase phase = pending_.event->phase;
   const bool trigger = pending_.pair->trigger;
   const Component* collider = side.self;
-  const Component* body = side.self->body_;
+  const Component* body = side.self->state_.body;
   const auto& components = object.Components();
   const size_t n = components.size();  // components added by a handler hear from the next step on
   for (size_t k = 0; k < n && k < components.size(); ++k) {

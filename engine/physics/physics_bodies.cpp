@@ -7,10 +7,10 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/contact_tracker.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/detail/contact_tracker.h"
+#include "engine/physics/detail/world.h"
+#include "engine/physics/detail/world_detail.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/world_detail.h"
 
 namespace engine {
 
@@ -48,8 +48,8 @@ btScalar InnerRadius(const btCollisionShape* shape) {
 
 // ---- joining and leaving -----------------------------------------------------------------
 
-void PhysicsWorld::AddBody(Rigidbody& b) {
-  btRigidBody& body = b.Body();
+void World::AddBody(Rigidbody& b) {
+  btRigidBody& body = BulletBodyOf(b);
   BodySlot slot;
   slot.rb = &b;
   slot.body = &body;
@@ -57,108 +57,110 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   const Transform& t = b.GetTransform();
   slot.lastPosition = t.Position();
   slot.lastRotation = t.Rotation();
-  PlaceBody(body, ToBt(slot.lastPosition + b.ComOffset(slot.lastRotation), slot.lastRotation), true);
+  PlaceBody(body, ToBt(slot.lastPosition + ComOffset(b, slot.lastRotation), slot.lastRotation), true);
   if (!body.getCollisionShape()) body.setCollisionShape(emptyShape_.get());
-  b.joined_ = true;
-  b.index_ = bodies_.size();
+  b.state_.joined = true;
+  b.state_.index = bodies_.size();
   bodies_.push_back(slot);
-  b.applied_.reset();
-  // It goes into Bullet once its colliders have made its shape (see PhysicsWorld::Prepare).
+  b.state_.applied.reset();
+  // It goes into Bullet once its colliders have made its shape (see World::Prepare).
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& b) {
-  if (b.body_->isInWorld()) world_->removeRigidBody(b.body_.get());
-  bodies_[b.index_] = bodies_.back();
-  bodies_[b.index_].rb->index_ = b.index_;
+void World::RemoveBody(Rigidbody& b) {
+  if (b.state_.body->isInWorld()) world_->removeRigidBody(b.state_.body.get());
+  bodies_[b.state_.index] = bodies_.back();
+  bodies_[b.state_.index].rb->state_.index = b.state_.index;
   bodies_.pop_back();
-  b.joined_ = false;
+  b.state_.joined = false;
 }
 
-void PhysicsWorld::MarkShapeDirty(Rigidbody& b) {
-  if (b.joined_) bodies_[b.index_].shapeDirty = true;
+void World::MarkShapeDirty(Rigidbody& b) {
+  if (b.state_.joined) bodies_[b.state_.index].shapeDirty = true;
 }
 
-void PhysicsWorld::Wait(Collider& c) {
-  c.slot_ = Collider::Slot::Waiting;
+void World::Wait(Collider& c) {
+  c.state_.slot = Slot::Waiting;
   waitingColliders_.push_back(&c);
 }
 
-void PhysicsWorld::DetachPart(Collider& c) {
-  Rigidbody& b = *c.body_;
-  std::erase(b.parts_, &c);
-  c.part_ = -1;
-  c.slot_ = Collider::Slot::None;
-  c.body_ = nullptr;
+void World::DetachPart(Collider& c) {
+  Rigidbody& b = *c.state_.body;
+  std::erase(b.state_.parts, &c);
+  c.state_.part = -1;
+  c.state_.slot = Slot::None;
+  c.state_.body = nullptr;
   // At once: Bullet must not keep a shape that its collider may soon free.
   RebuildBodyShape(b);
 }
 
-void PhysicsWorld::AttachStandalone(Collider& c, Rigidbody* follow) {
-  if (!c.shape_ || c.built_ != c.CurrentDesc() || c.builtTrigger_ != c.isTrigger_) c.RebuildShape();
-  if (!c.object_) {
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c.shape_.get());
-    c.object_ = std::make_unique<btRigidBody>(info);
-    c.object_->setUserPointer(&c);
-    c.object_->setUserIndex(kColliderTag);
+void World::AttachStandalone(Collider& c, Rigidbody* follow) {
+  if (!c.state_.shape || c.state_.built != CurrentDesc(c) || c.state_.builtTrigger != c.isTrigger_) RebuildShape(c);
+  if (!c.state_.object) {
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c.state_.shape.get());
+    c.state_.object = std::make_unique<btRigidBody>(info);
+    c.state_.object->setUserPointer(&c);
+    c.state_.object->setUserIndex(kColliderTag);
   }
-  btRigidBody& o = *c.object_;
-  o.setCollisionShape(c.shape_.get());
+  btRigidBody& o = *c.state_.object;
+  o.setCollisionShape(c.state_.shape.get());
   int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
   flags |= follow ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
   o.forceActivationState(follow ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-  if (follow) o.setIgnoreCollisionCheck(follow->body_.get(), true);  // not with its own body
+  if (follow) o.setIgnoreCollisionCheck(follow->state_.body.get(), true);  // not with its own body
   const Transform& t = c.GetTransform();
-  c.lastPosition_ = t.Position();
-  c.lastRotation_ = t.Rotation();
-  const btTransform pose = ToBt(c.lastPosition_ + c.lastRotation_ * c.built_.center, c.lastRotation_);
+  c.state_.lastPosition = t.Position();
+  c.state_.lastRotation = t.Rotation();
+  const btTransform pose =
+      ToBt(c.state_.lastPosition + c.state_.lastRotation * c.state_.built.center, c.state_.lastRotation);
   o.setWorldTransform(pose);
   o.setInterpolationWorldTransform(pose);
   o.setLinearVelocity(btVector3(0, 0, 0));
   o.setAngularVelocity(btVector3(0, 0, 0));
   ApplyMaterial(o, c.material_);
-  c.builtMaterial_ = c.material_;
+  c.state_.builtMaterial = c.material_;
   const int group = c.isTrigger_ ? kTriggerGroup : follow ? kKinematicGroup : kStaticGroup;
   world_->addRigidBody(&o, group, MaskOf(group));  // (a static one is put to sleep, as it should)
   if (c.isTrigger_) ++triggers_;
-  if (!c.serial_) c.serial_ = nextSerial_++;
-  c.slot_ = Collider::Slot::Standalone;
-  c.body_ = follow;
-  c.index_ = standalone_.size();
+  if (!c.state_.serial) c.state_.serial = nextSerial_++;
+  c.state_.slot = Slot::Standalone;
+  c.state_.body = follow;
+  c.state_.index = standalone_.size();
   standalone_.push_back(&c);
   SetListening(c, Listens(c));
 }
 
-void PhysicsWorld::RemoveStandalone(Collider& c) {
-  world_->removeRigidBody(c.object_.get());
-  if (c.object_->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) --triggers_;
-  if (c.body_ && c.body_->body_) c.object_->setIgnoreCollisionCheck(c.body_->body_.get(), false);
+void World::RemoveStandalone(Collider& c) {
+  world_->removeRigidBody(c.state_.object.get());
+  if (c.state_.object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) --triggers_;
+  if (c.state_.body && c.state_.body->state_.body)
+    c.state_.object->setIgnoreCollisionCheck(c.state_.body->state_.body.get(), false);
   Collider* last = standalone_.back();
-  standalone_[c.index_] = last;
-  last->index_ = c.index_;
+  standalone_[c.state_.index] = last;
+  last->state_.index = c.state_.index;
   standalone_.pop_back();
-  c.slot_ = Collider::Slot::None;
-  c.body_ = nullptr;
+  c.state_.slot = Slot::None;
+  c.state_.body = nullptr;
 }
 
-void PhysicsWorld::Reshape(Collider& c) {
-  Rigidbody* follow = c.body_;
+void World::Reshape(Collider& c) {
+  Rigidbody* follow = c.state_.body;
   RemoveStandalone(c);
-  c.RebuildShape();
+  RebuildShape(c);
   AttachStandalone(c, follow);
 }
 
-void PhysicsWorld::MarkSubtreeColliders(SceneObject& root) {
+void World::MarkSubtreeColliders(SceneObject& root) {
   std::vector<Collider*> colliders;
   root.GetComponentsInChildren<Collider>(colliders);
   for (Collider* c : colliders) {
-    if (c->world_ != this) continue;
-    if (c->slot_ == Collider::Slot::Part) {
+    if (c->state_.world != this) continue;
+    if (c->state_.slot == Slot::Part) {
       DetachPart(*c);
       Wait(*c);
-    } else if (c->slot_ == Collider::Slot::Standalone) {
+    } else if (c->state_.slot == Slot::Standalone) {
       RemoveStandalone(*c);
       Wait(*c);
     }
@@ -167,7 +169,7 @@ void PhysicsWorld::MarkSubtreeColliders(SceneObject& root) {
 
 // ---- settings and shapes -----------------------------------------------------------------
 
-std::shared_ptr<btCollisionShape> PhysicsWorld::SharedShape(const ShapeDesc& desc, Collider& maker) {
+std::shared_ptr<btCollisionShape> World::SharedShape(const ShapeDesc& desc, Collider& maker) {
   const auto key = std::make_tuple(desc.kind, desc.params[0], desc.params[1], desc.params[2], desc.params[3]);
   std::weak_ptr<btCollisionShape>& entry = shapes_[key];
   if (auto shape = entry.lock()) return shape;
@@ -177,13 +179,25 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::SharedShape(const ShapeDesc& des
   return shape;
 }
 
-void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
-  const Rigidbody::Applied want = b.Wanted(step_);
-  if (b.applied_ && *b.applied_ == want) return;
-  btRigidBody& body = *b.body_;
+AppliedSettings World::Wanted(const Rigidbody& b) const {
+  return AppliedSettings{b.mass_,
+                         b.drag_,
+                         b.angularDrag_,
+                         b.useGravity_,
+                         b.isKinematic_,
+                         static_cast<unsigned>(b.Constraints()),
+                         static_cast<int>(b.collisionDetectionMode_),
+                         b.centerOfMass_,
+                         step_};
+}
+
+void World::ApplyBodySettings(Rigidbody& b) {
+  const AppliedSettings want = Wanted(b);
+  if (b.state_.applied && *b.state_.applied == want) return;
+  btRigidBody& body = *b.state_.body;
   // Only a change of kind moves the body to another collision group.
-  const bool regroup = !body.isInWorld() || !b.applied_ || b.applied_->isKinematic != want.isKinematic;
-  const bool comMoved = b.applied_ && b.applied_->centerOfMass != want.centerOfMass;
+  const bool regroup = !body.isInWorld() || !b.state_.applied || b.state_.applied->isKinematic != want.isKinematic;
+  const bool comMoved = b.state_.applied && b.state_.applied->centerOfMass != want.centerOfMass;
   if (regroup && body.isInWorld()) world_->removeRigidBody(&body);
 
   int flags = body.getCollisionFlags();
@@ -192,7 +206,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
   body.setCollisionFlags(flags);
   if (b.isKinematic_) {
     body.forceActivationState(DISABLE_DEACTIVATION);
-    if (!b.applied_ || !b.applied_->isKinematic)
+    if (!b.state_.applied || !b.state_.applied->isKinematic)
       body.setInterpolationWorldTransform(body.getWorldTransform());  // no made-up velocity from a switch
   } else {
     body.forceActivationState(ACTIVE_TAG);
@@ -205,29 +219,29 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
   body.setLinearFactor(btVector3(b.freezePositionX_ ? 0 : 1, b.freezePositionY_ ? 0 : 1, b.freezePositionZ_ ? 0 : 1));
   body.setAngularFactor(btVector3(b.freezeRotationX_ ? 0 : 1, b.freezeRotationY_ ? 0 : 1, b.freezeRotationZ_ ? 0 : 1));
   if (!b.isKinematic_) {
-    body.setLinearVelocity(ToBt(b.FilterLinear(ToGlm(body.getLinearVelocity()))));
-    body.setAngularVelocity(ToBt(b.FilterAngular(ToGlm(body.getAngularVelocity()))));
+    body.setLinearVelocity(ToBt(FilterLinear(b, ToGlm(body.getLinearVelocity()))));
+    body.setAngularVelocity(ToBt(FilterAngular(b, ToGlm(body.getAngularVelocity()))));
   }
-  b.applied_ = want;
+  b.state_.applied = want;
   UpdateMass(b);
   if (regroup) {
     const int group = b.isKinematic_ ? kKinematicGroup : kDynamicGroup;
     world_->addRigidBody(&body, group, MaskOf(group));
   }
-  if (!b.joined_) return;
-  BodySlot& slot = bodies_[b.index_];
+  if (!b.state_.joined) return;
+  BodySlot& slot = bodies_[b.state_.index];
   slot.kinematic = b.isKinematic_;
   slot.hasCenterOfMass = b.centerOfMass_ != Vec3(0.0f);
   slot.commanded = true;  // pending forces and moves are looked at again
   if (comMoved) {
     const Transform& t = b.GetTransform();
-    PlaceBody(body, ToBt(t.Position() + b.ComOffset(t.Rotation()), t.Rotation()), true);
+    PlaceBody(body, ToBt(t.Position() + ComOffset(b, t.Rotation()), t.Rotation()), true);
     slot.shapeDirty = true;
   }
 }
 
-void PhysicsWorld::UpdateMass(Rigidbody& b) {
-  btRigidBody& body = *b.body_;
+void World::UpdateMass(Rigidbody& b) {
+  btRigidBody& body = *b.state_.body;
   const btCollisionShape* shape = body.getCollisionShape();
   if (b.isKinematic_) {
     body.setMassProps(0.0f, btVector3(0, 0, 0));  // (marks the body static: it is not)
@@ -251,40 +265,42 @@ void PhysicsWorld::UpdateMass(Rigidbody& b) {
   }
 }
 
-void PhysicsWorld::RebuildBodyShape(Rigidbody& b) {
-  btRigidBody& body = *b.body_;
+void World::RebuildBodyShape(Rigidbody& b) {
+  btRigidBody& body = *b.state_.body;
   // Let go of the old shapes before any of them is rebuilt.
   btCollisionShape* before = body.getCollisionShape();
-  if (b.compound_)
-    while (b.compound_->getNumChildShapes() > 0) b.compound_->removeChildShapeByIndex(0);
-  for (Collider* c : b.parts_)
-    if (!c->shape_ || c->built_ != c->CurrentDesc()) c->RebuildShape();
+  if (b.state_.compound)
+    while (b.state_.compound->getNumChildShapes() > 0) b.state_.compound->removeChildShapeByIndex(0);
+  for (Collider* c : b.state_.parts)
+    if (!c->state_.shape || c->state_.built != CurrentDesc(*c)) RebuildShape(*c);
 
   const Vec3 com = b.centerOfMass_ * glm::abs(b.GetTransform().LossyScale());
-  const bool single = b.parts_.size() == 1 && &b.parts_[0]->Owner() == &b.Owner() &&
-                      b.parts_[0]->built_.center == Vec3(0.0f) && com == Vec3(0.0f);
+  const bool single = b.state_.parts.size() == 1 && &b.state_.parts[0]->Owner() == &b.Owner() &&
+                      b.state_.parts[0]->state_.built.center == Vec3(0.0f) && com == Vec3(0.0f);
   btCollisionShape* shape = emptyShape_.get();
-  b.hasChildParts_ = false;
+  b.state_.hasChildParts = false;
   bool partsOnObject = false;
   if (single) {
-    shape = b.parts_[0]->shape_.get();
-    b.parts_[0]->part_ = 0;
+    shape = b.state_.parts[0]->state_.shape.get();
+    b.state_.parts[0]->state_.part = 0;
     partsOnObject = true;
-  } else if (!b.parts_.empty()) {
-    if (!b.compound_) b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts_.size()));
-    for (size_t i = 0; i < b.parts_.size(); ++i) {
-      Collider& c = *b.parts_[i];
-      if (&c.Owner() != &b.Owner()) b.hasChildParts_ = true;
+  } else if (!b.state_.parts.empty()) {
+    if (!b.state_.compound)
+      b.state_.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.state_.parts.size()));
+    for (size_t i = 0; i < b.state_.parts.size(); ++i) {
+      Collider& c = *b.state_.parts[i];
+      if (&c.Owner() != &b.Owner())
+        b.state_.hasChildParts = true;
       else partsOnObject = true;
-      b.compound_->addChildShape(PartPose(b, c), c.shape_.get());
-      c.part_ = static_cast<int>(i);
+      b.state_.compound->addChildShape(PartPose(b, c), c.state_.shape.get());
+      c.state_.part = static_cast<int>(i);
     }
-    shape = b.compound_.get();
+    shape = b.state_.compound.get();
   }
   if (single) {
-    body.setUserPointer(b.parts_[0]);
+    body.setUserPointer(b.state_.parts[0]);
     body.setUserIndex(kColliderTag);
-    SetListening(*b.parts_[0], b.parts_[0]->listening_);
+    SetListening(*b.state_.parts[0], b.state_.parts[0]->state_.listening);
   } else {
     body.setUserPointer(&b);
     body.setUserIndex(kBodyTag);
@@ -295,30 +311,30 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& b) {
       world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
                                                                              dispatcher_.get());
   }
-  if (!b.parts_.empty()) {
-    ApplyMaterial(body, b.parts_.front()->material_);
-    b.parts_.front()->builtMaterial_ = b.parts_.front()->material_;
+  if (!b.state_.parts.empty()) {
+    ApplyMaterial(body, b.state_.parts.front()->material_);
+    b.state_.parts.front()->state_.builtMaterial = b.state_.parts.front()->material_;
   }
   UpdateMass(b);
   if (body.isInWorld()) world_->updateSingleAabb(&body);
-  if (b.joined_) {
-    BodySlot& slot = bodies_[b.index_];
+  if (b.state_.joined) {
+    BodySlot& slot = bodies_[b.state_.index];
     slot.shapeDirty = false;
     slot.scale = glm::abs(b.GetTransform().LossyScale());
     slot.partsOnObject = partsOnObject;
-    slot.childParts = b.hasChildParts_;
+    slot.childParts = b.state_.hasChildParts;
   }
 }
 
-btTransform PhysicsWorld::PartPose(Rigidbody& b, Collider& c) {
+btTransform World::PartPose(Rigidbody& b, Collider& c) {
   // In the body's frame: at its centre of mass, turned with the object, not scaled.
   Vec3 p(0.0f);
   Quat q = kIdentityRotation;
   if (&c.Owner() != &b.Owner()) RelativePose(c.GetTransform(), b.GetTransform(), p, q);
-  c.lastPosition_ = p;
-  c.lastRotation_ = q;
+  c.state_.lastPosition = p;
+  c.state_.lastRotation = q;
   const Vec3 bodyScale = glm::abs(b.GetTransform().LossyScale());
-  const Vec3 local = (p - b.centerOfMass_) * bodyScale + q * c.built_.center;
+  const Vec3 local = (p - b.centerOfMass_) * bodyScale + q * c.state_.built.center;
   return ToBt(local, q);
 }
 

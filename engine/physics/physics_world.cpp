@@ -6,9 +6,10 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/contact_tracker.h"
+#include "engine/physics/detail/contact_tracker.h"
+#include "engine/physics/detail/world.h"
+#include "engine/physics/detail/world_detail.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/world_detail.h"
 
 namespace engine {
 
@@ -52,9 +53,28 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
 }
 }  // namespace physics_detail
 
+// ---- the public face ---------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Application& app) : app_(&app), world_(std::make_unique<World>(app)) {
+  app.AddSystem(*this, SystemOrder::Physics);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  app_->RemoveSystem(*this);
+  world_.reset();
+}
+
+Vec3 PhysicsWorld::Gravity() const { return world_->Gravity(); }
+void PhysicsWorld::SetGravity(const Vec3& gravity) { world_->SetGravity(gravity); }
+void PhysicsWorld::PhysicsStep(double dt) { world_->Step(static_cast<float>(dt)); }
+size_t PhysicsWorld::BodyCount() const { return world_->BodyCount(); }
+size_t PhysicsWorld::StandaloneColliderCount() const { return world_->StandaloneColliderCount(); }
+int PhysicsWorld::StepCount() const { return world_->StepCount(); }
+btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return world_->Bullet(); }
+
 // ---- the world ---------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Application& app) : app_(&app) {
+World::World(Application& app) : app_(&app) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -70,11 +90,9 @@ PhysicsWorld::PhysicsWorld(Application& app) : app_(&app) {
   // Process-wide hooks of Bullet; they read only the two objects, so every world shares them.
   gCalculateCombinedFrictionCallback = &CombinedFriction;
   gCalculateCombinedRestitutionCallback = &CombinedRestitution;
-  app.AddSystem(*this, SystemOrder::Physics);
 }
 
-PhysicsWorld::~PhysicsWorld() {
-  app_->RemoveSystem(*this);
+World::~World() {
   // Scenes go before the world, so normally nothing is left; whatever is, forgets the world.
   while (!bodies_.empty()) Leave(*bodies_.back().rb);
   while (!waitingBodies_.empty()) Leave(*waitingBodies_.back());
@@ -84,9 +102,9 @@ PhysicsWorld::~PhysicsWorld() {
   while (!changedColliders_.empty()) Leave(*changedColliders_.back());
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return *world_; }
+btDiscreteDynamicsWorld& World::Bullet() { return *world_; }
 
-void PhysicsWorld::SetGravity(const Vec3& gravity) {
+void World::SetGravity(const Vec3& gravity) {
   gravity_ = gravity;
   // Bullet hands the new gravity only to awake bodies.
   for (BodySlot& s : bodies_)
@@ -94,140 +112,143 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
   world_->setGravity(ToBt(gravity));
 }
 
-bool PhysicsWorld::Doomed(const SceneObject& object) {
+bool World::Doomed(const SceneObject& object) {
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
     if (t->Owner().IsDestroyRequested()) return true;
   return false;
 }
 
-bool PhysicsWorld::Reportable(const Collider& c) {
-  return c.InWorld() && c.IsActiveAndEnabled() && !Doomed(c.Owner());
-}
+bool World::Reportable(const Collider& c) { return c.InWorld() && c.IsActiveAndEnabled() && !Doomed(c.Owner()); }
 
-bool PhysicsWorld::Listens(const Collider& c) {
-  const auto foreign = [&c](const SceneObject& object) {
-    for (const auto& component : object.Components()) {
-      const Component* k = component.get();
-      if (k == &c || k == c.body_) continue;
-      if (!dynamic_cast<const Collider*>(k) && !dynamic_cast<const Rigidbody*>(k)) return true;
-    }
+Vec3 World::VelocityBeforeStep(const Rigidbody& body) const { return bodies_[body.state_.index].velocityBeforeStep; }
+
+bool World::Listens(const Collider& c) {
+  // The physics components (this collider and its body among them) hear no reports.
+  const auto foreign = [](const SceneObject& object) {
+    for (const auto& component : object.Components())
+      if (component->HearsContacts()) return true;
     return false;
   };
   if (foreign(c.Owner())) return true;
-  return c.body_ && &c.body_->Owner() != &c.Owner() && foreign(c.body_->Owner());
+  return c.state_.body && &c.state_.body->Owner() != &c.Owner() && foreign(c.state_.body->Owner());
 }
 
-void PhysicsWorld::SetListening(Collider& c, bool listening) {
-  c.listening_ = listening;
-  btCollisionObject* whole = c.slot_ == Collider::Slot::Standalone ? c.object_.get()
-                             : c.slot_ == Collider::Slot::Part && c.body_->body_->getUserPointer() == &c
-                                 ? c.body_->body_.get()
+void World::SetListening(Collider& c, bool listening) {
+  c.state_.listening = listening;
+  btCollisionObject* whole = c.state_.slot == Slot::Standalone ? c.state_.object.get()
+                             : c.state_.slot == Slot::Part && c.state_.body->state_.body->getUserPointer() == &c
+                                 ? c.state_.body->state_.body.get()
                                  : nullptr;
-  if (whole) whole->setUserIndex3(static_cast<int>(c.serial_) | (listening ? kListeningBit : 0));
+  if (whole) whole->setUserIndex3(static_cast<int>(c.state_.serial) | (listening ? kListeningBit : 0));
 }
 
-void PhysicsWorld::RefreshListeners() {
+void World::RefreshListeners() {
   for (BodySlot& s : bodies_)
-    for (Collider* c : s.rb->parts_) SetListening(*c, Listens(*c));
+    for (Collider* c : s.rb->state_.parts) SetListening(*c, Listens(*c));
   for (Collider* c : standalone_) SetListening(*c, Listens(*c));
 }
 
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+Collider* World::ColliderOf(const btCollisionObject* object, int childIndex) const {
   // An object with one collider points at it; a body made of several points at the body.
   if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer());
   if (object->getUserIndex() != kBodyTag) return nullptr;
   const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
-  if (childIndex >= 0 && static_cast<size_t>(childIndex) < body->parts_.size())
-    return body->parts_[static_cast<size_t>(childIndex)];
-  return body->parts_.empty() ? nullptr : body->parts_.front();
+  if (childIndex >= 0 && static_cast<size_t>(childIndex) < body->state_.parts.size())
+    return body->state_.parts[static_cast<size_t>(childIndex)];
+  return body->state_.parts.empty() ? nullptr : body->state_.parts.front();
 }
 
 // ---- what the components tell ------------------------------------------------------------
 
-void PhysicsWorld::Enlist(Rigidbody& b) {
-  b.world_ = this;
-  if (b.joined_ || b.waiting_) return;
-  b.waiting_ = true;
+void World::Enlist(Rigidbody& b) {
+  b.state_.world = this;
+  if (b.state_.joined || b.state_.waiting) return;
+  b.state_.waiting = true;
   waitingBodies_.push_back(&b);
 }
 
-void PhysicsWorld::Enlist(Collider& c) {
-  c.world_ = this;
-  if (c.slot_ == Collider::Slot::None) Wait(c);
+void World::Enlist(Collider& c) {
+  c.state_.world = this;
+  if (c.state_.slot == Slot::None) Wait(c);
 }
 
-void PhysicsWorld::Changed(Rigidbody& b) {
-  if (b.settingsDirty_) return;
-  b.settingsDirty_ = true;
+void World::Changed(Rigidbody& b) {
+  if (b.state_.settingsDirty) return;
+  b.state_.settingsDirty = true;
   changedBodies_.push_back(&b);
 }
 
-void PhysicsWorld::Changed(Collider& c) {
-  if (c.dirty_) return;
-  c.dirty_ = true;
+void World::Changed(Collider& c) {
+  if (c.state_.dirty) return;
+  c.state_.dirty = true;
   changedColliders_.push_back(&c);
 }
 
-void PhysicsWorld::Commanded(Rigidbody& b) { bodies_[b.index_].commanded = true; }
+void World::Commanded(Rigidbody& b) { bodies_[b.state_.index].commanded = true; }
 
-void PhysicsWorld::Leave(Rigidbody& b) {
-  if (b.waiting_) {
+void World::Leave(Rigidbody& b) {
+  if (b.state_.waiting) {
     std::erase(waitingBodies_, &b);
-    b.waiting_ = false;
+    b.state_.waiting = false;
   }
-  if (b.settingsDirty_) {
+  if (b.state_.settingsDirty) {
     std::erase(changedBodies_, &b);
-    b.settingsDirty_ = false;
+    b.state_.settingsDirty = false;
   }
-  if (b.joined_) {
+  if (b.state_.joined) {
     RemoveBody(b);
     // Its colliders find their place again at the next step: on a body higher up, or static.
-    std::vector<Collider*> parts = std::move(b.parts_);
-    b.parts_.clear();
+    std::vector<Collider*> parts = std::move(b.state_.parts);
+    b.state_.parts.clear();
     for (Collider* c : parts) {
-      c->slot_ = Collider::Slot::None;
-      c->body_ = nullptr;
-      c->part_ = -1;
+      c->state_.slot = Slot::None;
+      c->state_.body = nullptr;
+      c->state_.part = -1;
       Wait(*c);
     }
     std::vector<Collider*> followers;
     for (Collider* c : standalone_)
-      if (c->body_ == &b) followers.push_back(c);
+      if (c->state_.body == &b) followers.push_back(c);
     for (Collider* c : followers) {
       RemoveStandalone(*c);
       Wait(*c);
     }
-    b.body_->setCollisionShape(emptyShape_.get());
-    b.body_->setUserPointer(&b);
-    b.body_->setUserIndex(kBodyTag);
-    if (b.compound_)
-      while (b.compound_->getNumChildShapes() > 0) b.compound_->removeChildShapeByIndex(0);
+    b.state_.body->setCollisionShape(emptyShape_.get());
+    b.state_.body->setUserPointer(&b);
+    b.state_.body->setUserIndex(kBodyTag);
+    if (b.state_.compound)
+      while (b.state_.compound->getNumChildShapes() > 0) b.state_.compound->removeChildShapeByIndex(0);
   }
-  b.applied_.reset();
-  b.world_ = nullptr;
+  b.state_.applied.reset();
+  b.state_.world = nullptr;
 }
 
-void PhysicsWorld::Leave(Collider& c) {
-  switch (c.slot_) {
-    case Collider::Slot::Waiting: std::erase(waitingColliders_, &c); break;
-    case Collider::Slot::Part: DetachPart(c); break;
-    case Collider::Slot::Standalone:
-      if (!c.isTrigger_) WakeBodiesTouching(*c.object_);
+void World::Leave(Collider& c) {
+  switch (c.state_.slot) {
+    case Slot::Waiting:
+      std::erase(waitingColliders_, &c);
+      break;
+    case Slot::Part:
+      DetachPart(c);
+      break;
+    case Slot::Standalone:
+      if (!c.isTrigger_) WakeBodiesTouching(*c.state_.object);
       RemoveStandalone(c);
       break;
-    case Collider::Slot::None: break;
+    case Slot::None:
+      break;
   }
-  if (c.dirty_) {
+  if (c.state_.dirty) {
     std::erase(changedColliders_, &c);
-    c.dirty_ = false;
+    c.state_.dirty = false;
   }
-  if (c.serial_) contacts_->Departed(c.serial_);
-  c.slot_ = Collider::Slot::None;
-  c.body_ = nullptr;
-  c.world_ = nullptr;
+  if (c.state_.serial) contacts_->Departed(c.state_.serial);
+  c.state_.slot = Slot::None;
+  c.state_.body = nullptr;
+  c.state_.world = nullptr;
 }
 
-void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object) {
+void World::WakeBodiesTouching(const btCollisionObject& object) {
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -240,12 +261,15 @@ void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object) {
 
 // ---- the step ----------------------------------------------------------------------------
 
-void PhysicsWorld::PhysicsStep(double dt) {
-  const auto step = static_cast<float>(dt);
+void World::Step(float step) {
   Prepare(step);
   if (listenersFrame_ != app_->GetTime().frameCount) {
+    // Once a frame, and only when components came or went somewhere since the last look.
     listenersFrame_ = app_->GetTime().frameCount;
-    RefreshListeners();
+    if (listenersVersion_ != app_->ComponentsVersion()) {
+      listenersVersion_ = app_->ComponentsVersion();
+      RefreshListeners();
+    }
   }
   if (triggers_ > 0) contacts_->ClearTriggerManifolds(*dispatcher_);
   world_->stepSimulation(step, 0);  // no sub-steps: exactly one step of dt
@@ -255,19 +279,23 @@ void PhysicsWorld::PhysicsStep(double dt) {
   contacts_->Deliver(*app_);
 }
 
-void PhysicsWorld::Prepare(float dt) {
+void World::Prepare(float dt) {
   step_ = dt;
   std::vector<Rigidbody*> joined = JoinWaitingBodies();
   ApplyChanges();
   AttachWaitingColliders();
   for (Rigidbody* b : joined) {
-    if (!b->joined_) continue;
+    if (!b->state_.joined) continue;
     RebuildBodyShape(*b);
     ApplyBodySettings(*b);  // adds it to Bullet, with its shape
   }
 
   // One pass over the bodies does everything a body needs, while its data is at hand. Bodies
-  // that are about to be destroyed are put aside and leave after the pass.
+  // that are about to be destroyed are put aside and leave after the pass. Destructions are
+  // only looked for when the scenes changed since a pass that found none: asking for one is a
+  // change.
+  const uint64_t version = app_->HierarchyVersion();
+  const bool lookForDoomed = !doomedChecked_ || doomedVersion_ != version;
   Changes changes;
   const size_t count = bodies_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -277,7 +305,7 @@ void PhysicsWorld::Prepare(float dt) {
       Prefetch(&ahead.body->getLinearVelocity(), sizeof(btVector3));
     }
     BodySlot& s = bodies_[i];
-    if (Doomed(*s.object)) {  // destruction asked for: leaves now, not at the end of the frame
+    if (lookForDoomed && Doomed(*s.object)) {  // destruction asked for: leaves now, not at the end of the frame
       changes.doomedBodies.push_back(s.rb);
       continue;
     }
@@ -286,27 +314,44 @@ void PhysicsWorld::Prepare(float dt) {
     if (s.shapeDirty) RebuildBodyShape(*s.rb);
     PushBody(s, dt);
   }
+  // Colliders with a collision object of their own look at their transforms only when these
+  // (or one above them) changed since the last pass took them.
+  synced_.clear();
   for (Collider* c : standalone_) {
-    if (Doomed(c->Owner())) {
+    Transform& t = c->GetTransform();
+    if (lookForDoomed && Doomed(c->Owner())) {
       changes.leaving.push_back(c);
-    } else if (glm::abs(c->GetTransform().LossyScale()) != c->built_.scale) {
+    } else if (!t.HasChanged(Transform::kPhysicsMark)) {
+      // Where it was: a static collider that moved in the last step is at rest again.
+      btRigidBody& o = *c->state_.object;
+      if (!c->state_.body && o.getActivationState() != ISLAND_SLEEPING) o.setActivationState(ISLAND_SLEEPING);
+    } else if (glm::abs(t.LossyScale()) != c->state_.built.scale) {
       changes.reshape.push_back(c);
     } else {
       PushStandalone(*c);
+      synced_.push_back(&t);
     }
   }
-  if (!changes.Empty()) Apply(changes);
+  // (Cleared after the pass: several colliders may share one transform.)
+  for (Transform* t : synced_) t->ClearChanged(Transform::kPhysicsMark);
+  if (changes.Empty()) {
+    doomedChecked_ = true;
+    doomedVersion_ = version;
+  } else {
+    doomedChecked_ = false;
+    Apply(changes);
+  }
 }
 
-std::vector<Rigidbody*> PhysicsWorld::JoinWaitingBodies() {
+std::vector<Rigidbody*> World::JoinWaitingBodies() {
   std::vector<Rigidbody*> joined;
   if (waitingBodies_.empty()) return joined;
   std::vector<Rigidbody*> waiting = std::move(waitingBodies_);
   waitingBodies_.clear();
   for (Rigidbody* b : waiting) {
-    b->waiting_ = false;
+    b->state_.waiting = false;
     if (Doomed(b->Owner())) {
-      b->world_ = nullptr;
+      b->state_.world = nullptr;
       continue;
     }
     AddBody(*b);
@@ -316,62 +361,66 @@ std::vector<Rigidbody*> PhysicsWorld::JoinWaitingBodies() {
   return joined;
 }
 
-void PhysicsWorld::ApplyChanges() {
+void World::ApplyChanges() {
   if (!changedBodies_.empty()) {
     std::vector<Rigidbody*> changed = std::move(changedBodies_);
     changedBodies_.clear();
     for (Rigidbody* b : changed) {
-      b->settingsDirty_ = false;
-      if (b->joined_ && b->body_->isInWorld()) ApplyBodySettings(*b);  // (a body just joining gets them below)
+      b->state_.settingsDirty = false;
+      if (b->state_.joined && b->state_.body->isInWorld())
+        ApplyBodySettings(*b);  // (a body just joining gets them below)
     }
   }
   if (changedColliders_.empty()) return;
   std::vector<Collider*> changed = std::move(changedColliders_);
   changedColliders_.clear();
   for (Collider* c : changed) {
-    c->dirty_ = false;
-    if (c->slot_ != Collider::Slot::Part && c->slot_ != Collider::Slot::Standalone) continue;
-    if (c->isTrigger_ != c->builtTrigger_) {
+    c->state_.dirty = false;
+    if (c->state_.slot != Slot::Part && c->state_.slot != Slot::Standalone) continue;
+    if (c->isTrigger_ != c->state_.builtTrigger) {
       // A trigger has a collision object of its own; a solid collider may be part of a body.
-      if (c->slot_ == Collider::Slot::Part) DetachPart(*c);
+      if (c->state_.slot == Slot::Part)
+        DetachPart(*c);
       else RemoveStandalone(*c);
       Wait(*c);
-    } else if (c->built_ != c->CurrentDesc()) {
-      if (c->slot_ == Collider::Slot::Part) MarkShapeDirty(*c->body_);
+    } else if (c->state_.built != CurrentDesc(*c)) {
+      if (c->state_.slot == Slot::Part)
+        MarkShapeDirty(*c->state_.body);
       else Reshape(*c);
-    } else if (c->material_ != c->builtMaterial_) {
-      if (c->slot_ == Collider::Slot::Standalone) {
-        ApplyMaterial(*c->object_, c->material_);
-        c->builtMaterial_ = c->material_;
-      } else if (c->body_->parts_.front() == c) {  // a body's colliders share its first one's material
-        ApplyMaterial(*c->body_->body_, c->material_);
-        c->builtMaterial_ = c->material_;
+    } else if (c->material_ != c->state_.builtMaterial) {
+      if (c->state_.slot == Slot::Standalone) {
+        ApplyMaterial(*c->state_.object, c->material_);
+        c->state_.builtMaterial = c->material_;
+      } else if (c->state_.body->state_.parts.front() == c) {  // a body's colliders share its first one's material
+        ApplyMaterial(*c->state_.body->state_.body, c->material_);
+        c->state_.builtMaterial = c->material_;
       }
     }
   }
 }
 
-void PhysicsWorld::AttachWaitingColliders() {
+void World::AttachWaitingColliders() {
   if (waitingColliders_.empty()) return;
   std::vector<Collider*> waiting = std::move(waitingColliders_);
   waitingColliders_.clear();
   for (Collider* c : waiting) {
-    c->slot_ = Collider::Slot::None;
+    c->state_.slot = Slot::None;
     if (!c->IsActiveAndEnabled() || Doomed(c->Owner())) {
-      c->world_ = nullptr;
+      c->state_.world = nullptr;
       continue;
     }
     Rigidbody* body = nullptr;
     for (const Transform* t = &c->GetTransform(); t && !body; t = t->Parent())
-      if (Rigidbody* rb = t->Owner().GetComponent<Rigidbody>(); rb && rb->joined_ && rb->world_ == this) body = rb;
+      if (Rigidbody* rb = t->Owner().GetComponent<Rigidbody>(); rb && rb->state_.joined && rb->state_.world == this)
+        body = rb;
     if (c->isTrigger_ || c->IsMesh()) {
       AttachStandalone(*c, body);
     } else if (body) {
-      if (!c->serial_) c->serial_ = nextSerial_++;
-      c->slot_ = Collider::Slot::Part;
-      c->body_ = body;
-      c->listening_ = Listens(*c);
-      body->parts_.push_back(c);
+      if (!c->state_.serial) c->state_.serial = nextSerial_++;
+      c->state_.slot = Slot::Part;
+      c->state_.body = body;
+      c->state_.listening = Listens(*c);
+      body->state_.parts.push_back(c);
       MarkShapeDirty(*body);
     } else {
       AttachStandalone(*c, nullptr);
@@ -379,50 +428,50 @@ void PhysicsWorld::AttachWaitingColliders() {
   }
 }
 
-void PhysicsWorld::CheckChildParts(Rigidbody& b, BodySlot& slot, Changes& changes) {
+void World::CheckChildParts(Rigidbody& b, BodySlot& slot, Changes& changes) {
   bool moved = false;
-  for (size_t i = 0; i < b.parts_.size(); ++i) {
-    Collider& c = *b.parts_[i];
+  for (size_t i = 0; i < b.state_.parts.size(); ++i) {
+    Collider& c = *b.state_.parts[i];
     if (&c.Owner() == &b.Owner()) continue;
     if (Doomed(c.Owner())) {
       changes.leaving.push_back(&c);
       continue;
     }
-    if (c.built_.scale != glm::abs(c.GetTransform().LossyScale())) slot.shapeDirty = true;
+    if (c.state_.built.scale != glm::abs(c.GetTransform().LossyScale())) slot.shapeDirty = true;
     if (slot.shapeDirty) continue;
     // Colliders on child objects that moved on their own move within the compound.
     Vec3 p;
     Quat q;
     RelativePose(c.GetTransform(), b.GetTransform(), p, q);
-    if (p == c.lastPosition_ && q == c.lastRotation_) continue;
-    b.compound_->updateChildTransform(static_cast<int>(i), PartPose(b, c), false);
+    if (p == c.state_.lastPosition && q == c.state_.lastRotation) continue;
+    b.state_.compound->updateChildTransform(static_cast<int>(i), PartPose(b, c), false);
     moved = true;
   }
   if (moved && !slot.shapeDirty) {
-    b.compound_->recalculateLocalAabb();
+    b.state_.compound->recalculateLocalAabb();
     world_->updateSingleAabb(slot.body);
   }
 }
 
-void PhysicsWorld::Apply(Changes& changes) {
+void World::Apply(Changes& changes) {
   for (Rigidbody* b : changes.doomedBodies) Leave(*b);
   for (Collider* c : changes.leaving)
-    if (c->world_ == this) Leave(*c);
+    if (c->state_.world == this) Leave(*c);
   for (Collider* c : changes.reshape)
-    if (c->slot_ == Collider::Slot::Standalone) Reshape(*c);
+    if (c->state_.slot == Slot::Standalone) Reshape(*c);
   AttachWaitingColliders();
   for (BodySlot& s : bodies_)
     if (s.shapeDirty) RebuildBodyShape(*s.rb);
 }
 
-void PhysicsWorld::PushBody(BodySlot& s, float dt) {
+void World::PushBody(BodySlot& s, float dt) {
   btRigidBody& body = *s.body;
   const Transform& t = s.object->GetTransform();
   const Vec3 position = t.Position();
   const Quat rotation = t.Rotation();
   if (position != s.lastPosition || rotation != s.lastRotation) {
     // Game code moved the object: the body jumps there.
-    PlaceBody(body, ToBt(position + s.rb->ComOffset(rotation), rotation), true);
+    PlaceBody(body, ToBt(position + ComOffset(*s.rb, rotation), rotation), true);
     s.lastPosition = position;
     s.lastRotation = rotation;
     if (!s.kinematic) body.activate(true);
@@ -433,61 +482,62 @@ void PhysicsWorld::PushBody(BodySlot& s, float dt) {
     Rigidbody& b = *s.rb;
     Vec3 p = position;
     Quat q = rotation;
-    if (b.moveRotation_) {
-      q = *b.moveRotation_;
-      p += b.kinematicVelocity_ * dt;
+    if (b.state_.moveRotation) {
+      q = *b.state_.moveRotation;
+      p += b.state_.kinematicVelocity * dt;
     } else {
-      const Vec3 w = b.kinematicAngularVelocity_;
+      const Vec3 w = b.state_.kinematicAngularVelocity;
       const float speed = glm::length(w);
-      const Vec3 centre = position + b.ComOffset(rotation) + b.kinematicVelocity_ * dt;
+      const Vec3 centre = position + ComOffset(b, rotation) + b.state_.kinematicVelocity * dt;
       if (speed > 0.0f) q = glm::normalize(glm::angleAxis(speed * dt, w / speed) * rotation);
-      p = centre - b.ComOffset(q);
+      p = centre - ComOffset(b, q);
     }
-    if (b.movePosition_) p = *b.movePosition_;
+    if (b.state_.movePosition) p = *b.state_.movePosition;
     s.stepMoved = p != position || q != rotation;
     if (s.stepMoved) {
       s.stepPosition = p;
       s.stepRotation = q;
-      PlaceBody(body, ToBt(p + b.ComOffset(q), q), false);
+      PlaceBody(body, ToBt(p + ComOffset(b, q), q), false);
     }
-    b.movePosition_.reset();
-    b.moveRotation_.reset();
+    b.state_.movePosition.reset();
+    b.state_.moveRotation.reset();
     return;
   }
   if (s.commanded) {
     Rigidbody& b = *s.rb;
-    if (b.movePosition_ || b.moveRotation_) {
-      const Vec3 p = b.movePosition_.value_or(position);
-      const Quat q = b.moveRotation_.value_or(rotation);
-      PlaceBody(body, ToBt(p + b.ComOffset(q), q), true);
+    if (b.state_.movePosition || b.state_.moveRotation) {
+      const Vec3 p = b.state_.movePosition.value_or(position);
+      const Quat q = b.state_.moveRotation.value_or(rotation);
+      PlaceBody(body, ToBt(p + ComOffset(b, q), q), true);
       body.activate(true);
-      b.movePosition_.reset();
-      b.moveRotation_.reset();
+      b.state_.movePosition.reset();
+      b.state_.moveRotation.reset();
     }
-    if (b.pendingForce_ != Vec3(0.0f) || b.pendingAcceleration_ != Vec3(0.0f)) {
-      body.applyCentralForce(ToBt(b.FilterLinear(b.pendingForce_ + b.pendingAcceleration_ * std::max(b.mass_, 1e-6f))));
+    if (b.state_.pendingForce != Vec3(0.0f) || b.state_.pendingAcceleration != Vec3(0.0f)) {
+      body.applyCentralForce(
+          ToBt(FilterLinear(b, b.state_.pendingForce + b.state_.pendingAcceleration * std::max(b.mass_, 1e-6f))));
       body.activate(true);
-      b.pendingForce_ = b.pendingAcceleration_ = Vec3(0.0f);
+      b.state_.pendingForce = b.state_.pendingAcceleration = Vec3(0.0f);
     }
     s.commanded = false;
   }
   s.velocityBeforeStep = ToGlm(body.getLinearVelocity());
 }
 
-void PhysicsWorld::PushStandalone(Collider& c) {
+void World::PushStandalone(Collider& c) {
   const Transform& t = c.GetTransform();
   const Vec3 position = t.Position();
   const Quat rotation = t.Rotation();
-  btRigidBody& o = *c.object_;
-  if (position == c.lastPosition_ && rotation == c.lastRotation_) {
-    if (!c.body_ && o.getActivationState() != ISLAND_SLEEPING) o.setActivationState(ISLAND_SLEEPING);
+  btRigidBody& o = *c.state_.object;
+  if (position == c.state_.lastPosition && rotation == c.state_.lastRotation) {
+    if (!c.state_.body && o.getActivationState() != ISLAND_SLEEPING) o.setActivationState(ISLAND_SLEEPING);
     return;
   }
-  c.lastPosition_ = position;
-  c.lastRotation_ = rotation;
-  const btTransform pose = ToBt(position + rotation * c.built_.center, rotation);
+  c.state_.lastPosition = position;
+  c.state_.lastRotation = rotation;
+  const btTransform pose = ToBt(position + rotation * c.state_.built.center, rotation);
   o.setWorldTransform(pose);
-  if (!c.body_) {
+  if (!c.state_.body) {
     // A static collider jumps. Bullet looks again at its pairs only while it counts as awake:
     // for the step in which it moved.
     o.setInterpolationWorldTransform(pose);
@@ -497,7 +547,7 @@ void PhysicsWorld::PushStandalone(Collider& c) {
   world_->updateSingleAabb(&o);
 }
 
-void PhysicsWorld::WriteBack() {
+void World::WriteBack() {
   const size_t count = bodies_.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + kPrefetchAhead < count) {
@@ -520,7 +570,7 @@ void PhysicsWorld::WriteBack() {
     const btTransform& pose = s.body->getWorldTransform();
     const Quat rotation = RotationOf(pose, s.lastRotation);
     Vec3 position = ToGlm(pose.getOrigin());
-    if (s.hasCenterOfMass) position -= s.rb->ComOffset(rotation);
+    if (s.hasCenterOfMass) position -= ComOffset(*s.rb, rotation);
     if (position == s.lastPosition && rotation == s.lastRotation) continue;
     WritePose(t, position, rotation, s.lastPosition, s.lastRotation);
   }

@@ -1,4 +1,4 @@
-#include "engine/physics/pooled_body.h"
+#include "engine/physics/detail/pooled_body.h"
 
 #include <memory>
 #include <mutex>

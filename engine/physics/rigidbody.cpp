@@ -6,9 +6,10 @@
 
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
-#include "engine/physics/bullet_convert.h"
+#include "engine/physics/detail/bullet_convert.h"
+#include "engine/physics/detail/pooled_body.h"
+#include "engine/physics/detail/world.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/pooled_body.h"
 
 namespace engine {
 
@@ -17,39 +18,68 @@ using physics_detail::ToGlm;
 
 namespace {
 constexpr float kMinMass = 1e-6f;
+
+// A force or move for the next step.
+void CommandGiven(Rigidbody& b, const physics_detail::BodyState& s) {
+  if (s.joined) s.world->Commanded(b);
 }
+}  // namespace
 
-Rigidbody::Rigidbody() { SetUsesFrameHooks(false); }  // the physics world steps it
+namespace physics_detail {
 
-Rigidbody::~Rigidbody() {
-  if (world_) world_->Leave(*this);
-}
-
-void Rigidbody::OnEnable() { PhysicsWorld::Of(App()).Enlist(*this); }
-
-void Rigidbody::OnDisable() {
-  if (world_) world_->Leave(*this);
-}
-
-btRigidBody& Rigidbody::Body() const {
-  if (!body_) {
+btRigidBody& World::BulletBodyOf(const Rigidbody& b) {
+  BodyState& s = b.state_;
+  if (!s.body) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, nullptr, btVector3(1, 1, 1));
     // Bullet's defaults put slowly rolling balls to sleep; a ball is at rest well below these.
     info.m_linearSleepingThreshold = 0.05f;
     info.m_angularSleepingThreshold = 0.05f;
-    body_ = std::make_unique<physics_detail::PooledRigidBody>(info);
-    body_->setUserPointer(const_cast<Rigidbody*>(this));
-    body_->setUserIndex(PhysicsWorld::kBodyTag);
+    s.body = std::make_unique<PooledRigidBody>(info);
+    s.body->setUserPointer(const_cast<Rigidbody*>(&b));
+    s.body->setUserIndex(World::kBodyTag);
   }
-  return *body_;
+  return *s.body;
+}
+
+Vec3 FilterLinear(const Rigidbody& b, const Vec3& v) {
+  const RigidbodyConstraints c = b.Constraints();
+  return {HasAll(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : v.x,
+          HasAll(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : v.y,
+          HasAll(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : v.z};
+}
+
+Vec3 FilterAngular(const Rigidbody& b, const Vec3& w) {
+  const RigidbodyConstraints c = b.Constraints();
+  return {HasAll(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : w.x,
+          HasAll(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : w.y,
+          HasAll(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : w.z};
+}
+
+Vec3 ComOffset(const Rigidbody& b, const Quat& rotation) {
+  const Vec3& com = b.CenterOfMass();
+  if (com == Vec3(0.0f)) return Vec3(0.0f);
+  return rotation * (com * glm::abs(b.GetTransform().LossyScale()));
+}
+
+}  // namespace physics_detail
+
+Rigidbody::Rigidbody() {
+  SetUsesFrameHooks(false);  // the physics world steps it
+  SetHearsContacts(false);
+}
+
+Rigidbody::~Rigidbody() {
+  if (state_.world) state_.world->Leave(*this);
+}
+
+void Rigidbody::OnEnable() { PhysicsWorld::Of(App()).Detail().Enlist(*this); }
+
+void Rigidbody::OnDisable() {
+  if (state_.world) state_.world->Leave(*this);
 }
 
 void Rigidbody::SettingsChanged() {
-  if (world_) world_->Changed(*this);
-}
-
-void Rigidbody::CommandGiven() {
-  if (joined_) world_->Commanded(*this);
+  if (state_.world) state_.world->Changed(*this);
 }
 
 // ---- settings ----------------------------------------------------------------------------
@@ -89,11 +119,6 @@ void Rigidbody::SetCenterOfMass(const Vec3& centerOfMass) {
   SettingsChanged();
 }
 
-Rigidbody::Applied Rigidbody::Wanted(float step) const {
-  return Applied{mass_,        drag_, angularDrag_, useGravity_, isKinematic_, static_cast<unsigned>(Constraints()),
-                 collisionDetectionMode_, centerOfMass_, step};
-}
-
 RigidbodyConstraints Rigidbody::Constraints() const {
   unsigned c = 0;
   if (freezePositionX_) c |= static_cast<unsigned>(RigidbodyConstraints::FreezePositionX);
@@ -112,75 +137,65 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
   freezeRotationX_ = HasAll(constraints, RigidbodyConstraints::FreezeRotationX);
   freezeRotationY_ = HasAll(constraints, RigidbodyConstraints::FreezeRotationY);
   freezeRotationZ_ = HasAll(constraints, RigidbodyConstraints::FreezeRotationZ);
-  if (body_ && !isKinematic_) {
+  if (state_.body && !isKinematic_) {
     // Frozen axes hold from now on, also against the velocity the body already has.
-    body_->setLinearVelocity(ToBt(FilterLinear(ToGlm(body_->getLinearVelocity()))));
-    body_->setAngularVelocity(ToBt(FilterAngular(ToGlm(body_->getAngularVelocity()))));
-    body_->activate(true);
+    state_.body->setLinearVelocity(ToBt(physics_detail::FilterLinear(*this, ToGlm(state_.body->getLinearVelocity()))));
+    state_.body->setAngularVelocity(
+        ToBt(physics_detail::FilterAngular(*this, ToGlm(state_.body->getAngularVelocity()))));
+    state_.body->activate(true);
   }
   SettingsChanged();
-}
-
-Vec3 Rigidbody::FilterLinear(const Vec3& v) const {
-  return {freezePositionX_ ? 0.0f : v.x, freezePositionY_ ? 0.0f : v.y, freezePositionZ_ ? 0.0f : v.z};
-}
-
-Vec3 Rigidbody::FilterAngular(const Vec3& w) const {
-  return {freezeRotationX_ ? 0.0f : w.x, freezeRotationY_ ? 0.0f : w.y, freezeRotationZ_ ? 0.0f : w.z};
-}
-
-Vec3 Rigidbody::ComOffset(const Quat& rotation) const {
-  if (centerOfMass_ == Vec3(0.0f)) return Vec3(0.0f);
-  return rotation * (centerOfMass_ * glm::abs(GetTransform().LossyScale()));
 }
 
 // ---- velocities and forces ---------------------------------------------------------------
 
 Vec3 Rigidbody::Velocity() const {
-  if (isKinematic_) return kinematicVelocity_;
-  return ToGlm(Body().getLinearVelocity());
+  if (isKinematic_) return state_.kinematicVelocity;
+  return ToGlm(physics_detail::World::BulletBodyOf(*this).getLinearVelocity());
 }
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
   if (isKinematic_) {
-    kinematicVelocity_ = velocity;
+    state_.kinematicVelocity = velocity;
     return;
   }
-  Body().setLinearVelocity(ToBt(FilterLinear(velocity)));
-  body_->activate(true);
+  physics_detail::World::BulletBodyOf(*this).setLinearVelocity(ToBt(physics_detail::FilterLinear(*this, velocity)));
+  state_.body->activate(true);
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-  if (isKinematic_) return kinematicAngularVelocity_;
-  return ToGlm(Body().getAngularVelocity());
+  if (isKinematic_) return state_.kinematicAngularVelocity;
+  return ToGlm(physics_detail::World::BulletBodyOf(*this).getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& angularVelocity) {
   if (isKinematic_) {
-    kinematicAngularVelocity_ = angularVelocity;
+    state_.kinematicAngularVelocity = angularVelocity;
     return;
   }
-  Body().setAngularVelocity(ToBt(FilterAngular(angularVelocity)));
-  body_->activate(true);
+  physics_detail::World::BulletBodyOf(*this).setAngularVelocity(
+      ToBt(physics_detail::FilterAngular(*this, angularVelocity)));
+  state_.body->activate(true);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic_) return;
-  btRigidBody& body = Body();
+  btRigidBody& body = physics_detail::World::BulletBodyOf(*this);
   switch (mode) {
     case ForceMode::Force:
-      pendingForce_ += force;
-      CommandGiven();
+      state_.pendingForce += force;
+      CommandGiven(*this, state_);
       break;
     case ForceMode::Acceleration:
-      pendingAcceleration_ += force;
-      CommandGiven();
+      state_.pendingAcceleration += force;
+      CommandGiven(*this, state_);
       break;
     case ForceMode::Impulse:
-      body.setLinearVelocity(ToBt(FilterLinear(ToGlm(body.getLinearVelocity()) + force / std::max(mass_, kMinMass))));
+      body.setLinearVelocity(ToBt(
+          physics_detail::FilterLinear(*this, ToGlm(body.getLinearVelocity()) + force / std::max(mass_, kMinMass))));
       break;
     case ForceMode::VelocityChange:
-      body.setLinearVelocity(ToBt(FilterLinear(ToGlm(body.getLinearVelocity()) + force)));
+      body.setLinearVelocity(ToBt(physics_detail::FilterLinear(*this, ToGlm(body.getLinearVelocity()) + force)));
       break;
   }
   body.activate(true);
@@ -193,39 +208,39 @@ Quat Rigidbody::Rotation() const { return GetTransform().Rotation(); }
 
 void Rigidbody::SetPosition(const Vec3& position) {
   GetTransform().SetPosition(position);
-  movePosition_.reset();
+  state_.movePosition.reset();
   WakeUp();
 }
 
 void Rigidbody::SetRotation(const Quat& rotation) {
   GetTransform().SetRotation(rotation);
-  moveRotation_.reset();
+  state_.moveRotation.reset();
   WakeUp();
 }
 
 void Rigidbody::MovePosition(const Vec3& position) {
-  movePosition_ = position;
-  CommandGiven();
+  state_.movePosition = position;
+  CommandGiven(*this, state_);
   WakeUp();
 }
 
 void Rigidbody::MoveRotation(const Quat& rotation) {
-  moveRotation_ = glm::normalize(rotation);
-  CommandGiven();
+  state_.moveRotation = glm::normalize(rotation);
+  CommandGiven(*this, state_);
   WakeUp();
 }
 
 Vec3 Rigidbody::WorldCenterOfMass() const {
   const Transform& t = GetTransform();
-  return t.Position() + ComOffset(t.Rotation());
+  return t.Position() + physics_detail::ComOffset(*this, t.Rotation());
 }
 
 void Rigidbody::WakeUp() {
-  if (body_ && !isKinematic_) body_->activate(true);
+  if (state_.body && !isKinematic_) state_.body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {
-  return joined_ && !isKinematic_ && body_->getActivationState() == ISLAND_SLEEPING;
+  return state_.joined && !isKinematic_ && state_.body->getActivationState() == ISLAND_SLEEPING;
 }
 
 }  // namespace engine

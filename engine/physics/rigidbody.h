@@ -15,25 +15,18 @@
 // Settings take effect at the next physics step; velocity writes take the freeze settings into
 // account at once. Moving the object's transform teleports the body at the next step.
 
-#include <memory>
-#include <optional>
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/enum.h"
 #include "engine/math/math.h"
-
-class btRigidBody;
-class btCompoundShape;
+#include "engine/physics/detail/component_state.h"
 
 namespace engine {
 
-class Collider;
-class PhysicsWorld;
 namespace physics_detail {
 class ContactTracker;
-}
+class World;
+}  // namespace physics_detail
 
 enum class ForceMode {
   Force,           // continuous, in newtons: scaled by the step time and the mass
@@ -129,7 +122,7 @@ class Rigidbody final : public Component {
   void WakeUp();
   bool IsSleeping() const;
   // Takes part in the physics world now (joined at a physics step and not left since).
-  bool InWorld() const { return joined_; }
+  bool InWorld() const { return state_.joined; }
 
   template <class B>
   static void Reflect(B& t) {
@@ -153,27 +146,10 @@ class Rigidbody final : public Component {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class physics_detail::World;
   friend class physics_detail::ContactTracker;
-  friend class Collider;
 
-  // The settings as given to Bullet.
-  struct Applied {
-    float mass, drag, angularDrag;
-    bool useGravity, isKinematic;
-    unsigned constraints;
-    CollisionDetectionMode detection;
-    Vec3 centerOfMass;
-    float step;
-    bool operator==(const Applied&) const = default;
-  };
-  Applied Wanted(float step) const;
-  btRigidBody& Body() const;  // made on first use
   void SettingsChanged();
-  void CommandGiven();        // a force or move for the next step
-  Vec3 FilterLinear(const Vec3& v) const;
-  Vec3 FilterAngular(const Vec3& w) const;
-  Vec3 ComOffset(const Quat& rotation) const;  // from the object's origin to the centre of mass, world space
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;
@@ -190,23 +166,7 @@ class Rigidbody final : public Component {
   Vec3 centerOfMass_{0.0f};
 
   // Kept by the physics world; the per-step state lives in the world's list of bodies.
-  mutable std::unique_ptr<btRigidBody> body_;
-  std::unique_ptr<btCompoundShape> compound_;
-  std::vector<Collider*> parts_;  // compound child i is parts_[i]
-  PhysicsWorld* world_ = nullptr;
-  size_t index_ = 0;          // place in the world's list of bodies
-  bool joined_ = false;
-  bool waiting_ = false;      // in the world's list of bodies to join
-  bool settingsDirty_ = false;
-  bool shapeDirty_ = true;
-  bool hasChildParts_ = false;  // some part sits on a child object
-  std::optional<Applied> applied_;
-  Vec3 kinematicVelocity_{0.0f};
-  Vec3 kinematicAngularVelocity_{0.0f};
-  Vec3 pendingForce_{0.0f};         // ForceMode::Force, for the next step
-  Vec3 pendingAcceleration_{0.0f};  // ForceMode::Acceleration, for the next step
-  std::optional<Vec3> movePosition_;
-  std::optional<Quat> moveRotation_;
+  mutable physics_detail::BodyState state_;
 };
 
 }  // namespace engine

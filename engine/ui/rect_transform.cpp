@@ -37,8 +37,10 @@ UiRect RectTransform::ParentScreenRect() const {
 
 UiRect RectTransform::ScreenRect() const {
   if (Owner().GetComponent<Canvas>()) return WholeScreen(App());
-  const UiRect parent = ParentScreenRect();
-  const float scale = ScaleFactor();
+  return ScreenRectWithin(ParentScreenRect(), ScaleFactor());
+}
+
+UiRect RectTransform::ScreenRectWithin(const UiRect& parent, float scale) const {
   const Vec2 origin = parent.Min();
   const Vec2 span{parent.width, parent.height};
   const Vec2 lo = origin + anchorMin * span;

@@ -39,6 +39,9 @@ class RectTransform : public Component {
   float ScaleFactor() const;
   // The parent's rectangle in screen pixels.
   UiRect ParentScreenRect() const;
+  // The rectangle within a parent rectangle of screen pixels, at `scale` screen pixels per reference pixel
+  // (what ScreenRect computes from the parent's rectangle and ScaleFactor()).
+  UiRect ScreenRectWithin(const UiRect& parent, float scale) const;
 
   // Stretches over the whole parent rectangle.
   void FillParent() {

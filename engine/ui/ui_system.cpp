@@ -31,16 +31,6 @@ T* EnabledComponent(const SceneObject& object) {
   return nullptr;
 }
 
-bool CatchesTouches(const SceneObject& object) {
-  if (EnabledComponent<Button>(object) || EnabledComponent<ScrollSnap>(object) || EnabledComponent<Joystick>(object))
-    return true;
-  for (const Image* image : object.GetComponents<Image>())
-    if (image->Enabled() && image->raycastTarget) return true;
-  for (const TextLabel* label : object.GetComponents<TextLabel>())
-    if (label->Enabled() && label->raycastTarget) return true;
-  return false;
-}
-
 // The active objects drawn by a canvas, parents before children; a nested canvas draws on its own.
 void CollectTree(SceneObject& object, bool isRoot, std::vector<SceneObject*>& out) {
   if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return;
@@ -53,15 +43,6 @@ std::vector<SceneObject*> CanvasTree(Canvas& canvas) {
   std::vector<SceneObject*> out;
   CollectTree(canvas.Owner(), true, out);
   return out;
-}
-
-template <class T>
-T* NearestAbove(const SceneObject& object) {
-  for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-    if (T* c = EnabledComponent<T>(t->Owner())) return c;
-    if (t->Owner().GetComponent<Canvas>()) break;
-  }
-  return nullptr;
 }
 
 float CanvasScale(const SceneObject& object) {
@@ -79,12 +60,133 @@ UiSystem::UiSystem(Application& app) : app_(&app) {
 
 UiSystem::~UiSystem() { app_->RemoveSystem(*this); }
 
+// ---- the layout the hit test reads ----------------------------------------------------------
+
+void UiSystem::BuildLayout() const {
+  Layout& l = layout_;
+  l.valid = true;
+  l.version = app_->HierarchyVersion();
+  l.elements.clear();
+  l.canvases.clear();
+  std::unordered_map<const SceneObject*, int> indexOf;
+  for (Canvas* canvas : app_->FindObjectsOfType<Canvas>()) {
+    if (canvas->Owner().IsDestroyRequested()) continue;
+    const size_t first = l.elements.size();
+    indexOf.clear();
+    for (SceneObject* object : CanvasTree(*canvas)) {
+      Element e;
+      e.object = object;
+      e.canvas = object->GetComponent<Canvas>();
+      e.rect = object->GetComponent<RectTransform>();
+      e.catches = EnabledComponent<Button>(*object) || EnabledComponent<ScrollSnap>(*object) ||
+                  EnabledComponent<Joystick>(*object);
+      for (const Image* image : object->GetComponents<Image>()) e.images.push_back(image);
+      for (const TextLabel* label : object->GetComponents<TextLabel>()) e.labels.push_back(label);
+      for (const UiGroup* g : object->GetComponents<UiGroup>()) e.groups.push_back(g);
+      e.button = EnabledComponent<Button>(*object);
+      Button* const button = e.button;
+      ScrollSnap* const carousel = EnabledComponent<ScrollSnap>(*object);
+      Joystick* const joystick = EnabledComponent<Joystick>(*object);
+      const Transform* parentTransform = object->GetTransform().Parent();
+      const auto parent = parentTransform ? indexOf.find(&parentTransform->Owner()) : indexOf.end();
+      if (parent == indexOf.end()) {
+        // The canvas's own object: what lies above it only adds its groups.
+        e.scaleCanvas = e.canvas;
+        for (const Transform* t = parentTransform; t; t = t->Parent())
+          for (const UiGroup* g : t->Owner().GetComponents<UiGroup>()) e.groups.push_back(g);
+        e.nearestButton = button;
+        e.nearestCarousel = carousel;
+        e.nearestJoystick = joystick;
+      } else {
+        const int p = parent->second;
+        const Element& up = l.elements[first + static_cast<size_t>(p)];
+        e.scaleCanvas = e.canvas ? e.canvas : up.scaleCanvas;
+        e.rectParent = up.canvas ? -1 : up.rect ? static_cast<int>(first) + p : up.rectParent;
+        e.groups.insert(e.groups.end(), up.groups.begin(), up.groups.end());
+        // The search for the nearest one stops at an object that carries a canvas.
+        e.nearestButton = button ? button : e.canvas ? nullptr : up.nearestButton;
+        e.nearestCarousel = carousel ? carousel : e.canvas ? nullptr : up.nearestCarousel;
+        e.nearestJoystick = joystick ? joystick : e.canvas ? nullptr : up.nearestJoystick;
+      }
+      indexOf[object] = static_cast<int>(l.elements.size() - first);
+      l.elements.push_back(std::move(e));
+    }
+    l.canvases.push_back(CanvasEntry{canvas, first, l.elements.size()});
+  }
+}
+
+const UiSystem::Layout& UiSystem::CurrentLayout() const {
+  if (!layout_.valid || layout_.version != app_->HierarchyVersion()) BuildLayout();
+  return layout_;
+}
+
+std::vector<const UiSystem::CanvasEntry*> UiSystem::DrawOrder(const Layout& layout) const {
+  std::vector<const CanvasEntry*> order;
+  for (const CanvasEntry& c : layout.canvases) order.push_back(&c);
+  std::stable_sort(order.begin(), order.end(), [](const CanvasEntry* a, const CanvasEntry* b) {
+    return a->canvas->sortingOrder < b->canvas->sortingOrder;
+  });
+  return order;
+}
+
+const std::optional<UiRect>& UiSystem::RectOf(const Layout& layout, size_t index, Rects& rects) const {
+  if (rects.size() != layout.elements.size()) rects.assign(layout.elements.size(), std::nullopt);
+  if (rects[index]) return *rects[index];
+  const Element& e = layout.elements[index];
+  std::optional<UiRect> rect;
+  if (e.canvas) {
+    rect = e.canvas->ScreenRect();
+  } else if (e.rect) {
+    // As RectTransform::ScreenRect, with the parent's rectangle and the canvas already known.
+    const Input& input = Input::Of(*app_);
+    const UiRect screen{0.0f, 0.0f, static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight())};
+    const UiRect parent = e.rectParent < 0 ? screen : *RectOf(layout, static_cast<size_t>(e.rectParent), rects);
+    rect = e.rect->ScreenRectWithin(parent, e.scaleCanvas ? e.scaleCanvas->ScaleFactor() : 1.0f);
+  }
+  rects[index] = rect;
+  return *rects[index];
+}
+
+const UiSystem::Element* UiSystem::HitElement(Vec2 point, Rects& rects) const {
+  const Layout& layout = CurrentLayout();
+  const std::vector<const CanvasEntry*> order = DrawOrder(layout);
+  for (auto c = order.rbegin(); c != order.rend(); ++c) {
+    for (size_t i = (*c)->end; i-- > (*c)->first;) {
+      const Element& e = layout.elements[i];
+      bool catches = e.catches;
+      for (size_t k = 0; !catches && k < e.images.size(); ++k)
+        catches = e.images[k]->Enabled() && e.images[k]->raycastTarget;
+      for (size_t k = 0; !catches && k < e.labels.size(); ++k)
+        catches = e.labels[k]->Enabled() && e.labels[k]->raycastTarget;
+      if (!catches) continue;
+      bool blocks = true;
+      for (const UiGroup* g : e.groups)
+        if (g->Enabled()) blocks = blocks && g->blocksInput;
+      if (!blocks) continue;
+      const std::optional<UiRect>& rect = RectOf(layout, i, rects);
+      if (rect && rect->Contains(point)) return &e;
+    }
+  }
+  return nullptr;
+}
+
+bool UiSystem::Clickable(const Element& e) const {
+  // As Button::IsClickable, with the groups already known.
+  const Button& button = *e.button;
+  if (!button.IsActiveAndEnabled() || !button.interactable) return false;
+  bool interactable = true;
+  float alpha = 1.0f;
+  for (const UiGroup* g : e.groups) {
+    if (!g->Enabled()) continue;
+    interactable = interactable && g->interactable;
+    alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+  }
+  return interactable && alpha > 0.0f;
+}
+
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : app_->FindObjectsOfType<Canvas>())
-    if (!c->Owner().IsDestroyRequested()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (const CanvasEntry* c : DrawOrder(CurrentLayout())) canvases.push_back(c->canvas);
   return canvases;
 }
 
@@ -148,17 +250,9 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
 }
 
 SceneObject* UiSystem::HitTest(Vec2 point) const {
-  const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
-  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-    const std::vector<SceneObject*> tree = CanvasTree(**c);
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-      SceneObject& object = **it;
-      if (!CatchesTouches(object) || !EffectivelyBlocksInput(object)) continue;
-      const auto rect = ElementRect(object);
-      if (rect && rect->Contains(point)) return &object;
-    }
-  }
-  return nullptr;
+  Rects rects;
+  const Element* hit = HitElement(point, rects);
+  return hit ? hit->object : nullptr;
 }
 
 bool UiSystem::IsOverUi(Vec2 point) const { return HitTest(point) != nullptr; }
@@ -170,16 +264,17 @@ bool UiSystem::IsPointerOverUi(int fingerId) const {
 
 std::vector<Ref<Button>> UiSystem::ClickableButtons() const {
   std::vector<Ref<Button>> out;
-  for (Canvas* canvas : CanvasesInDrawOrder()) {
-    for (SceneObject* object : CanvasTree(*canvas)) {
-      Button* button = EnabledComponent<Button>(*object);
-      if (!button || !button->IsClickable()) continue;
-      const auto rect = ElementRect(*object);
+  const Layout& layout = CurrentLayout();
+  Rects rects;
+  for (const CanvasEntry* canvas : DrawOrder(layout)) {
+    for (size_t i = canvas->first; i < canvas->end; ++i) {
+      const Element& e = layout.elements[i];
+      if (!e.button || !Clickable(e)) continue;
+      const std::optional<UiRect>& rect = RectOf(layout, i, rects);
       if (!rect) continue;
-      SceneObject* hit = HitTest(rect->Center());
+      const Element* hit = HitElement(rect->Center(), rects);
       // A joystick over (or around) the button would take the touch.
-      if (hit && !NearestAbove<Joystick>(*hit) && NearestAbove<Button>(*hit) == button)
-        out.push_back(Ref<Button>(button));
+      if (hit && !hit->nearestJoystick && hit->nearestButton == e.button) out.push_back(Ref<Button>(e.button));
     }
   }
   return out;
@@ -193,14 +288,15 @@ void UiSystem::HandleTouches() {
   for (const Touch& touch : input.Touches()) {
     if (touch.phase == TouchPhase::Began) {
       Press press;
-      if (SceneObject* hit = HitTest(touch.position)) {
-        if (Joystick* joystick = NearestAbove<Joystick>(*hit)) {
+      Rects rects;
+      if (const Element* hit = HitElement(touch.position, rects)) {
+        if (Joystick* joystick = hit->nearestJoystick) {
           // The pad owns the touch: no button or carousel around it hears of it.
           press.joystick = Ref<Joystick>(joystick);
           joystick->Press(touch.fingerId, touch.position);
         } else {
-          press.button = Ref<Button>(NearestAbove<Button>(*hit));
-          press.carousel = Ref<ScrollSnap>(NearestAbove<ScrollSnap>(*hit));
+          press.button = Ref<Button>(hit->nearestButton);
+          press.carousel = Ref<ScrollSnap>(hit->nearestCarousel);
         }
       }
       press.start = press.last = touch.position;
@@ -250,8 +346,9 @@ void UiSystem::HandleTouches() {
     } else if (touch.phase == TouchPhase::Ended) {
       Button* button = press.button.Get();
       if (button && button->IsClickable()) {
-        SceneObject* hit = HitTest(touch.position);
-        if (hit && NearestAbove<Button>(*hit) == button) app_->Guard(button, [&] { button->Click(); });
+        Rects rects;
+        const Element* hit = HitElement(touch.position, rects);
+        if (hit && hit->nearestButton == button) app_->Guard(button, [&] { button->Click(); });
       }
     }
     presses_.erase(found);

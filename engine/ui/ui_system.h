@@ -10,7 +10,9 @@
 // clickable; a touch that moves horizontally further than kDragStart over a carousel becomes a swipe and
 // clicks nothing. A touch that lands on a Joystick (or an element below one) belongs to that joystick alone.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -25,9 +27,12 @@ namespace engine {
 
 class Button;
 class Canvas;
+class Image;
 class Joystick;
+class RectTransform;
 class ScrollSnap;
 class SceneObject;
+class UiGroup;
 
 struct UiDrawItem {
   enum Kind { Rect, Text };
@@ -89,7 +94,45 @@ class UiSystem final : public EngineSystem {
   };
   void HandleTouches();
 
+  // What the hit test needs of the scenes' UI. It is found again only when the make-up of the
+  // scenes changed (Application::HierarchyVersion); the settings that game code writes directly
+  // (sortingOrder, raycastTarget, the groups' flags and alpha, the rectangles) are read afresh
+  // at every test.
+  struct Element {
+    SceneObject* object = nullptr;
+    const Canvas* canvas = nullptr;       // a canvas here: the element is the whole screen
+    const RectTransform* rect = nullptr;  // else its rectangle, if any
+    int rectParent = -1;                  // the element whose rectangle holds this one, or -1: the screen
+    const Canvas* scaleCanvas = nullptr;  // the nearest canvas at or above
+    bool catches = false;                 // an enabled Button, ScrollSnap or Joystick is here
+    std::vector<const Image*> images;     // catch touches when enabled with raycastTarget
+    std::vector<const TextLabel*> labels;
+    std::vector<const UiGroup*> groups;  // here and above, nearest first
+    Button* button = nullptr;            // the enabled button here
+    Button* nearestButton = nullptr;     // the nearest enabled one at or above, within the canvas
+    ScrollSnap* nearestCarousel = nullptr;
+    Joystick* nearestJoystick = nullptr;
+  };
+  struct CanvasEntry {
+    Canvas* canvas;
+    size_t first, end;  // its elements, parents before children
+  };
+  struct Layout {
+    bool valid = false;
+    uint64_t version = 0;
+    std::vector<Element> elements;
+    std::vector<CanvasEntry> canvases;  // in scene order
+  };
+  using Rects = std::vector<std::optional<std::optional<UiRect>>>;  // per element, once computed
+  const Layout& CurrentLayout() const;
+  void BuildLayout() const;
+  std::vector<const CanvasEntry*> DrawOrder(const Layout& layout) const;
+  const std::optional<UiRect>& RectOf(const Layout& layout, size_t element, Rects& rects) const;
+  const Element* HitElement(Vec2 point, Rects& rects) const;
+  bool Clickable(const Element& element) const;
+
   Application* app_;
+  mutable Layout layout_;
   std::unordered_map<int, Press> presses_;  // by finger id
 };
 

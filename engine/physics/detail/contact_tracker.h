@@ -14,14 +14,15 @@ namespace engine {
 
 class Application;
 class Component;
-class PhysicsWorld;
 class SceneObject;
 
 namespace physics_detail {
 
+class World;
+
 class ContactTracker {
  public:
-  explicit ContactTracker(PhysicsWorld& world) : world_(&world) {}
+  explicit ContactTracker(World& world) : world_(&world) {}
 
   // Trigger pairs keep no contact points from one step to the next: Bullet would carry stale
   // points along while a body slides through a trigger. Called before each step.
@@ -87,7 +88,7 @@ class ContactTracker {
   // How far apart two surfaces may drift while a contact between them goes on.
   static constexpr float kStayTolerance = 0.005f;
 
-  PhysicsWorld* world_;
+  World* world_;
   std::vector<Run> runs_;
   std::vector<ContactPoint> rawPoints_;
   std::vector<Pair> current_, previous_;

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "engine/core/transform.h"
-#include "engine/physics/bullet_convert.h"
+#include "engine/physics/detail/bullet_convert.h"
 #include "engine/physics/physics_material.h"
 
 namespace engine::physics_detail {
@@ -33,9 +33,12 @@ constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 
 inline int MaskOf(int group) {
   switch (group) {
-    case kDynamicGroup: return btBroadphaseProxy::AllFilter;
-    case kTriggerGroup: return kDynamicGroup | kKinematicGroup;
-    default: return kDynamicGroup | kTriggerGroup;
+    case kDynamicGroup:
+      return btBroadphaseProxy::AllFilter;
+    case kTriggerGroup:
+      return kDynamicGroup | kKinematicGroup;
+    default:
+      return kDynamicGroup | kTriggerGroup;
   }
 }
 
