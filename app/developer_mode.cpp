@@ -4,8 +4,8 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/transform.h"
-#include "engine/input/input.h"
 #include "engine/debug/gizmos.h"
+#include "engine/input/input.h"
 #include "kit/debug/orv_gizmos_drawer_base.h"
 
 namespace app {

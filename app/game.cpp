@@ -26,8 +26,8 @@
 #include "engine/input/input_recorder.h"
 #include "engine/input/script_input.h"
 #include "level/events/ohc_level_events.h"
-#include "level/views/ohc_end_level_view_base.h"
 #include "level/services/ohc_level_load_status.h"
+#include "level/views/ohc_end_level_view_base.h"
 #include "services/analytics/analytics_sdk.h"
 #include "services/analytics/sqlite_analytics_sdk.h"
 
@@ -231,7 +231,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err,
   std::unique_ptr<engine::InputRecorder> recorder;
   if (!options.record.empty()) {
     try {
-      recorder = std::make_unique<engine::InputRecorder>(input, options.record, RecordingHeader(options, assets, app.Prefs()));
+      recorder =
+          std::make_unique<engine::InputRecorder>(input, options.record, RecordingHeader(options, assets, app.Prefs()));
     } catch (const std::exception& e) {
       err << "pinball: " << e.what() << '\n';
       return 1;

@@ -19,15 +19,15 @@ struct Options {
   std::string scene;              // play this example scene (of examples/build.json) instead of the levels
   std::string prefs;              // the preference store file
   unsigned seed = 0;
-  std::string trace;  // JSON lines of every bus publication
-  std::string input;  // a script of taps
+  std::string trace;   // JSON lines of every bus publication
+  std::string input;   // a script of taps
   std::string record;  // write the session's input as such a script
   bool watch = false;  // reload the current level when one of its files changes
   std::string screenshot;
-  std::string plot;  // analytics and balance: a bar-chart PNG of the level outcomes
-  int runs = 10;                         // balance: bot runs per level
-  std::optional<int> jobs;               // balance: runs at once (default: one per core)
-  std::vector<std::string> levelNames;   // balance: the levels to play (default: every level)
+  std::string plot;                     // analytics and balance: a bar-chart PNG of the level outcomes
+  int runs = 10;                        // balance: bot runs per level
+  std::optional<int> jobs;              // balance: runs at once (default: one per core)
+  std::vector<std::string> levelNames;  // balance: the levels to play (default: every level)
   bool autoplay = false;
   bool gizmos = false;  // start in developer mode, drawing every debug drawer's gizmos
   int width = 540;

@@ -65,7 +65,7 @@ BENCHMARK(BM_BusPublishNewEvent)->Arg(8);
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench_support::RatioReporter reporter({{"BM_BusPublish/8", "BM_DirectCalls/8"},
-                                         {"BM_BusPublishNewEvent/8", "BM_DirectCalls/8"}});
+  bench_support::RatioReporter reporter(
+      {{"BM_BusPublish/8", "BM_DirectCalls/8"}, {"BM_BusPublishNewEvent/8", "BM_DirectCalls/8"}});
   return reporter.Run(argc, argv);
 }

@@ -86,9 +86,12 @@ Table MakeTable(int n) {
 std::vector<std::pair<Vec3, Vec3>> Walls(const Table& t) {
   const float w = 0.25f;  // half thickness
   const Vec3 h = t.half;
-  return {{{0, -h.y - w, 0}, {h.x + 2 * w, w, h.z + 2 * w}}, {{0, h.y + w, 0}, {h.x + 2 * w, w, h.z + 2 * w}},
-          {{-h.x - w, 0, 0}, {w, h.y, h.z + 2 * w}},         {{h.x + w, 0, 0}, {w, h.y, h.z + 2 * w}},
-          {{0, 0, -h.z - w}, {h.x, h.y, w}},                 {{0, 0, h.z + w}, {h.x, h.y, w}}};
+  return {{{0, -h.y - w, 0}, {h.x + 2 * w, w, h.z + 2 * w}},
+          {{0, h.y + w, 0}, {h.x + 2 * w, w, h.z + 2 * w}},
+          {{-h.x - w, 0, 0}, {w, h.y, h.z + 2 * w}},
+          {{h.x + w, 0, 0}, {w, h.y, h.z + 2 * w}},
+          {{0, 0, -h.z - w}, {h.x, h.y, w}},
+          {{0, 0, h.z + w}, {h.x, h.y, w}}};
 }
 
 // Elastic and frictionless, so that the balls keep flying at the same pace however long the run.

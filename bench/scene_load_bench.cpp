@@ -155,8 +155,7 @@ BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench_support::RatioReporter reporter(
-      std::vector<std::pair<std::string, std::string>>{{"BM_LoadScene", "BM_ParseSceneJson"},
-                                                       {"BM_LoadScene", "BM_ParseSceneJsonSorted"}});
+  bench_support::RatioReporter reporter(std::vector<std::pair<std::string, std::string>>{
+      {"BM_LoadScene", "BM_ParseSceneJson"}, {"BM_LoadScene", "BM_ParseSceneJsonSorted"}});
   return reporter.Run(argc, argv);
 }

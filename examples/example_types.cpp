@@ -8,12 +8,12 @@
 #include "examples/draw_ramp/ramp_drawer.h"
 #include "examples/effects/demo_alpha_toggle.h"
 #include "examples/effects/demo_pointer_drag.h"
-#include "examples/swipe/axis_steered_block.h"
-#include "examples/swipe/swipe_readout.h"
+#include "examples/profile/demo_profile_card.h"
 #include "examples/runner/runner_follow_camera.h"
 #include "examples/runner/runner_steer_driver.h"
 #include "examples/showroom/demo_showroom_switcher.h"
-#include "examples/profile/demo_profile_card.h"
+#include "examples/swipe/axis_steered_block.h"
+#include "examples/swipe/swipe_readout.h"
 
 void RegisterExampleTypes(engine::TypeRegistry& registry) {
   registry.Register<RampDrawer>("RampDrawer");

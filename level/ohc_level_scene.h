@@ -1,9 +1,8 @@
 #pragma once
 // One level scene of the build, found by its name during discovery and never changed after.
 
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -19,7 +18,10 @@ class OhcLevelScene {
  public:
   OhcLevelScene() = default;
   OhcLevelScene(bool isTutorial, int buildIndex, int levelIndex, std::string name, std::string path)
-      : IsTutorial(isTutorial), BuildIndex(buildIndex), LevelIndex(levelIndex), Name(std::move(name)),
+      : IsTutorial(isTutorial),
+        BuildIndex(buildIndex),
+        LevelIndex(levelIndex),
+        Name(std::move(name)),
         Path(std::move(path)) {}
 
   bool IsTutorial = false;

@@ -5,10 +5,9 @@
 // publication. Each event class names itself in kEventName (what the trace writes) and may
 // add its own fields to the trace with WriteTraceFields.
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/math/math.h"
 

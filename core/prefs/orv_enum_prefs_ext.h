@@ -21,51 +21,79 @@ class OrvEnumPrefsExt {
   OrvEnumPrefsExt() = delete;
 
   template <engine::NamedEnum K>
-  static bool GetBool(K src, bool defaultValue) { return OrvPrefs::GetBool(Key(src), defaultValue); }
+  static bool GetBool(K src, bool defaultValue) {
+    return OrvPrefs::GetBool(Key(src), defaultValue);
+  }
   template <engine::NamedEnum K>
-  static void SetBool(K src, bool value) { OrvPrefs::SetBool(Key(src), value); }
+  static void SetBool(K src, bool value) {
+    OrvPrefs::SetBool(Key(src), value);
+  }
 
   template <engine::NamedEnum K>
-  static bool HasKey(K src) { return OrvPrefs::HasKey(Key(src)); }
+  static bool HasKey(K src) {
+    return OrvPrefs::HasKey(Key(src));
+  }
   template <engine::NamedEnum K>
-  static void DeleteKey(K src) { OrvPrefs::DeleteKey(Key(src)); }
+  static void DeleteKey(K src) {
+    OrvPrefs::DeleteKey(Key(src));
+  }
 
   template <engine::NamedEnum K>
   static engine::DateTime GetDateTime(K src, engine::DateTime defaultValue) {
     return OrvPrefs::GetDateTime(Key(src), defaultValue);
   }
   template <engine::NamedEnum K>
-  static void SetDateTime(K src, engine::DateTime value) { OrvPrefs::SetDateTime(Key(src), value); }
+  static void SetDateTime(K src, engine::DateTime value) {
+    OrvPrefs::SetDateTime(Key(src), value);
+  }
 
   template <engine::NamedEnum K>
   static engine::TimeSpan GetTimeSpan(K src, engine::TimeSpan defaultValue) {
     return OrvPrefs::GetTimeSpan(Key(src), defaultValue);
   }
   template <engine::NamedEnum K>
-  static void SetTimeSpan(K src, engine::TimeSpan value) { OrvPrefs::SetTimeSpan(Key(src), value); }
+  static void SetTimeSpan(K src, engine::TimeSpan value) {
+    OrvPrefs::SetTimeSpan(Key(src), value);
+  }
 
   template <engine::NamedEnum K>
-  static float GetFloat(K src, float defaultValue = 0.0f) { return OrvPrefs::GetFloat(Key(src), defaultValue); }
+  static float GetFloat(K src, float defaultValue = 0.0f) {
+    return OrvPrefs::GetFloat(Key(src), defaultValue);
+  }
   template <engine::NamedEnum K>
-  static void SetFloat(K src, float value) { OrvPrefs::SetFloat(Key(src), value); }
+  static void SetFloat(K src, float value) {
+    OrvPrefs::SetFloat(Key(src), value);
+  }
 
   template <engine::NamedEnum K>
-  static int32_t GetInt(K src, int32_t defaultValue = 0) { return OrvPrefs::GetInt(Key(src), defaultValue); }
+  static int32_t GetInt(K src, int32_t defaultValue = 0) {
+    return OrvPrefs::GetInt(Key(src), defaultValue);
+  }
   template <engine::NamedEnum K>
-  static void SetInt(K src, int32_t value) { OrvPrefs::SetInt(Key(src), value); }
+  static void SetInt(K src, int32_t value) {
+    OrvPrefs::SetInt(Key(src), value);
+  }
 
   // Texts are only written here; they are read through OrvPrefs::GetString.
   template <engine::NamedEnum K>
-  static void SetString(K src, std::string_view value) { OrvPrefs::SetString(Key(src), value); }
+  static void SetString(K src, std::string_view value) {
+    OrvPrefs::SetString(Key(src), value);
+  }
 
   template <engine::NamedEnum E, engine::NamedEnum K>
-  static E GetEnum(K src, E defaultValue) { return OrvPrefs::GetEnum(Key(src), defaultValue); }
+  static E GetEnum(K src, E defaultValue) {
+    return OrvPrefs::GetEnum(Key(src), defaultValue);
+  }
   template <engine::NamedEnum K, engine::NamedEnum E>
-  static void SetEnum(K src, E value) { OrvPrefs::SetEnum(Key(src), value); }
+  static void SetEnum(K src, E value) {
+    OrvPrefs::SetEnum(Key(src), value);
+  }
 
   // Stores the JSON text of `value`'s members.
   template <engine::NamedEnum K, engine::Record T>
-  static void SetObject(K src, const T& value) { OrvPrefs::SetString(Key(src), engine::ToRecordJson(value)); }
+  static void SetObject(K src, const T& value) {
+    OrvPrefs::SetString(Key(src), engine::ToRecordJson(value));
+  }
 
   // The object rebuilt from the stored text: members missing from it keep their constructed
   // values, members it has that T does not are ignored. An absent key, the empty text or
@@ -84,5 +112,7 @@ class OrvEnumPrefsExt {
 
  private:
   template <engine::NamedEnum K>
-  static std::string Key(K src) { return engine::EnumToString(src); }
+  static std::string Key(K src) {
+    return engine::EnumToString(src);
+  }
 };

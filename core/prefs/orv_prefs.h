@@ -32,7 +32,7 @@ concept OrvPrefsKey = !std::convertible_to<const K&, std::string_view> &&
                        requires(const K& k) {
                          { k.ToString() } -> std::convertible_to<std::string>;
                        } ||
-                       (!std::is_enum_v<K> && requires(std::ostream& os, const K& k) { os << k; }));
+                       (!std::is_enum_v<K> && requires(std::ostream & os, const K& k) { os << k; }));
 
 class OrvPrefs {
  public:
@@ -77,43 +77,69 @@ class OrvPrefs {
 
   // The same with a key of another type.
   template <OrvPrefsKey K>
-  static int32_t GetInt(const K& key, int32_t defaultValue = 0) { return GetInt(KeyText(key), defaultValue); }
+  static int32_t GetInt(const K& key, int32_t defaultValue = 0) {
+    return GetInt(KeyText(key), defaultValue);
+  }
   template <OrvPrefsKey K>
-  static void SetInt(const K& key, int32_t value) { SetInt(KeyText(key), value); }
+  static void SetInt(const K& key, int32_t value) {
+    SetInt(KeyText(key), value);
+  }
   template <OrvPrefsKey K>
-  static float GetFloat(const K& key, float defaultValue = 0.0f) { return GetFloat(KeyText(key), defaultValue); }
+  static float GetFloat(const K& key, float defaultValue = 0.0f) {
+    return GetFloat(KeyText(key), defaultValue);
+  }
   template <OrvPrefsKey K>
-  static void SetFloat(const K& key, float value) { SetFloat(KeyText(key), value); }
+  static void SetFloat(const K& key, float value) {
+    SetFloat(KeyText(key), value);
+  }
   template <OrvPrefsKey K>
   static std::string GetString(const K& key, std::string_view defaultValue = {}) {
     return GetString(KeyText(key), defaultValue);
   }
   template <OrvPrefsKey K>
-  static void SetString(const K& key, std::string_view value) { SetString(KeyText(key), value); }
+  static void SetString(const K& key, std::string_view value) {
+    SetString(KeyText(key), value);
+  }
   template <OrvPrefsKey K>
-  static bool HasKey(const K& key) { return HasKey(KeyText(key)); }
+  static bool HasKey(const K& key) {
+    return HasKey(KeyText(key));
+  }
   template <OrvPrefsKey K>
-  static void DeleteKey(const K& key) { DeleteKey(KeyText(key)); }
+  static void DeleteKey(const K& key) {
+    DeleteKey(KeyText(key));
+  }
   template <OrvPrefsKey K>
-  static bool GetBool(const K& key, bool defaultValue) { return GetBool(KeyText(key), defaultValue); }
+  static bool GetBool(const K& key, bool defaultValue) {
+    return GetBool(KeyText(key), defaultValue);
+  }
   template <OrvPrefsKey K>
-  static void SetBool(const K& key, bool value) { SetBool(KeyText(key), value); }
+  static void SetBool(const K& key, bool value) {
+    SetBool(KeyText(key), value);
+  }
   template <OrvPrefsKey K>
   static engine::DateTime GetDateTime(const K& key, engine::DateTime defaultValue) {
     return GetDateTime(KeyText(key), defaultValue);
   }
   template <OrvPrefsKey K>
-  static void SetDateTime(const K& key, engine::DateTime value) { SetDateTime(KeyText(key), value); }
+  static void SetDateTime(const K& key, engine::DateTime value) {
+    SetDateTime(KeyText(key), value);
+  }
   template <OrvPrefsKey K>
   static engine::TimeSpan GetTimeSpan(const K& key, engine::TimeSpan defaultValue) {
     return GetTimeSpan(KeyText(key), defaultValue);
   }
   template <OrvPrefsKey K>
-  static void SetTimeSpan(const K& key, engine::TimeSpan value) { SetTimeSpan(KeyText(key), value); }
+  static void SetTimeSpan(const K& key, engine::TimeSpan value) {
+    SetTimeSpan(KeyText(key), value);
+  }
   template <engine::NamedEnum E, OrvPrefsKey K>
-  static E GetEnum(const K& key, E defaultValue) { return GetEnum(KeyText(key), defaultValue); }
+  static E GetEnum(const K& key, E defaultValue) {
+    return GetEnum(KeyText(key), defaultValue);
+  }
   template <engine::NamedEnum E, OrvPrefsKey K>
-  static void SetEnum(const K& key, E value) { SetEnum(KeyText(key), value); }
+  static void SetEnum(const K& key, E value) {
+    SetEnum(KeyText(key), value);
+  }
 };
 
 template <OrvPrefsKey K>

@@ -222,7 +222,8 @@ SceneObject& Application::InstantiateInto(const SceneObject& original, Scene& sc
     if (!root) root = &to;
     remap[&from] = &to;
     pairs.emplace_back(&from, &to);
-    for (auto it = src->Children().rbegin(); it != src->Children().rend(); ++it) stack.emplace_back(*it, &to.transform_);
+    for (auto it = src->Children().rbegin(); it != src->Children().rend(); ++it)
+      stack.emplace_back(*it, &to.transform_);
   }
   if (position) root->transform_.SetPosition(*position);
   if (rotation) root->transform_.SetRotation(*rotation);
@@ -317,12 +318,12 @@ void Application::DestroyComponentNow(Component& c) {
   if (c.awoken_) c.OnDestroy();
   c.EndLife();
   SceneObject& owner = *c.owner_;
-  auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
-                         [&](const auto& p) { return p.get() == &c; });
+  auto it =
+      std::find_if(owner.components_.begin(), owner.components_.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != owner.components_.end()) owner.components_.erase(it);
   ComponentsChanged();
-  owner.frameHooks_ = std::any_of(owner.components_.begin(), owner.components_.end(),
-                                  [](const auto& k) { return k->frameHooks_; });
+  owner.frameHooks_ =
+      std::any_of(owner.components_.begin(), owner.components_.end(), [](const auto& k) { return k->frameHooks_; });
 }
 
 void Application::DestroyNow(SceneObject& object) {
@@ -458,11 +459,18 @@ bool Application::ResumeRoutine(RoutineEntry& e) {
 void Application::ScheduleWait(RoutineEntry& e) {
   const WaitState& w = e.handle.promise().wait;
   switch (w.kind) {
-    case WaitKind::Seconds: e.resumeAt = time_.time + w.seconds; break;
-    case WaitKind::UnscaledSeconds: e.resumeAt = time_.unscaledTime + w.seconds; break;
+    case WaitKind::Seconds:
+      e.resumeAt = time_.time + w.seconds;
+      break;
+    case WaitKind::UnscaledSeconds:
+      e.resumeAt = time_.unscaledTime + w.seconds;
+      break;
     case WaitKind::NextFrame:
-    case WaitKind::None: e.resumeFrame = time_.frameCount + 1; break;
-    case WaitKind::Until: break;
+    case WaitKind::None:
+      e.resumeFrame = time_.frameCount + 1;
+      break;
+    case WaitKind::Until:
+      break;
   }
 }
 
@@ -478,11 +486,19 @@ void Application::RunRoutines() {
     const WaitState& w = routines_[i].handle.promise().wait;
     bool due = false;
     switch (w.kind) {
-      case WaitKind::Seconds: due = time_.time + 1e-9 >= routines_[i].resumeAt; break;
-      case WaitKind::UnscaledSeconds: due = time_.unscaledTime + 1e-9 >= routines_[i].resumeAt; break;
+      case WaitKind::Seconds:
+        due = time_.time + 1e-9 >= routines_[i].resumeAt;
+        break;
+      case WaitKind::UnscaledSeconds:
+        due = time_.unscaledTime + 1e-9 >= routines_[i].resumeAt;
+        break;
       case WaitKind::NextFrame:
-      case WaitKind::None: due = time_.frameCount >= routines_[i].resumeFrame; break;
-      case WaitKind::Until: due = !w.until || w.until(); break;
+      case WaitKind::None:
+        due = time_.frameCount >= routines_[i].resumeFrame;
+        break;
+      case WaitKind::Until:
+        due = !w.until || w.until();
+        break;
     }
     if (!due) continue;
     // Resuming may start new routines (appended to the list): work on a copy of the entry.
@@ -512,8 +528,8 @@ void Application::StopRoutines(Component& owner) {
 }
 
 size_t Application::RunningRoutines() const {
-  return static_cast<size_t>(
-      std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.cancelled && e.handle; }));
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](const RoutineEntry& e) { return !e.cancelled && e.handle; }));
 }
 
 }  // namespace engine

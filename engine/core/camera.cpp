@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/application.h"
@@ -11,8 +10,8 @@
 namespace engine {
 
 namespace {
-constexpr float kMinFov = 0.01f;    // degrees
-constexpr float kMaxFov = 179.0f;   // degrees
+constexpr float kMinFov = 0.01f;     // degrees
+constexpr float kMaxFov = 179.0f;    // degrees
 constexpr float kMinExtent = 1e-6f;  // world units: smallest orthographic size, near plane, depth
 }  // namespace
 

@@ -46,7 +46,7 @@ class Camera : public Component {
   // The tag that marks the main camera.
   static constexpr std::string_view kMainCameraTag = "MainCamera";
 
-  float fieldOfView = 60.0f;      // perspective: vertical angle in degrees
+  float fieldOfView = 60.0f;  // perspective: vertical angle in degrees
   bool orthographic = false;
   float orthographicSize = 5.0f;  // orthographic: half the view's height in world units
   float nearClipPlane = 0.3f;

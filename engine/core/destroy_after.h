@@ -2,10 +2,10 @@
 // Destroys its object a number of seconds of game time after the object is created: for
 // effects and debris that must not pile up.
 
+#include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "engine/core/application.h"
 
 namespace engine {
 

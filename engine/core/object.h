@@ -41,12 +41,11 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
   template <class U>
-    requires std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U>
-  Ref(U* target)  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U> Ref(
+      U* target)  // NOLINT(google-explicit-constructor)
       : ptr_(target), life_(target ? target->LifeToken() : std::weak_ptr<void>()) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
       : ptr_(other.Get()), life_(other.Token()) {}
   // For a target that is reached through an interface: `owner` is the object itself.
   Ref(T* target, const Object* owner) : ptr_(target), life_(owner ? owner->LifeToken() : std::weak_ptr<void>()) {}

@@ -75,9 +75,7 @@ struct WaitAwaiter {
 // Waits this many seconds of game time (affected by the time scale).
 inline detail::WaitAwaiter WaitSeconds(double seconds) { return {{WaitKind::Seconds, seconds, {}}}; }
 // Waits this many seconds of real time.
-inline detail::WaitAwaiter WaitUnscaledSeconds(double seconds) {
-  return {{WaitKind::UnscaledSeconds, seconds, {}}};
-}
+inline detail::WaitAwaiter WaitUnscaledSeconds(double seconds) { return {{WaitKind::UnscaledSeconds, seconds, {}}}; }
 // Waits until the next frame.
 inline detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0.0, {}}}; }
 // Waits until the condition holds; it is checked once a frame.

@@ -20,7 +20,11 @@ class Application;
 template <class T>
 constexpr bool OverridesFrameHooks() {
   using Hook = void (Component::*)();
-  if constexpr (requires { &T::Update; &T::LateUpdate; &T::FixedUpdate; }) {
+  if constexpr (requires {
+                  &T::Update;
+                  &T::LateUpdate;
+                  &T::FixedUpdate;
+                }) {
     return !std::is_same_v<decltype(&T::Update), Hook> || !std::is_same_v<decltype(&T::LateUpdate), Hook> ||
            !std::is_same_v<decltype(&T::FixedUpdate), Hook>;
   } else {
@@ -62,8 +66,7 @@ class SceneObject final : public Object {
   bool IsLive() const { return live_; }
 
   template <class T, class... Args>
-    requires std::is_base_of_v<Component, T>
-  T& AddComponent(Args&&... args) {
+  requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     c->frameHooks_ = OverridesFrameHooks<T>();  // the hook passes skip it when it has none
     T& ref = *c;
@@ -82,8 +85,7 @@ class SceneObject final : public Object {
   }
   // The first component that is a T, or a new T added to this object when there is none.
   template <class T>
-    requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>
-  T& GetOrAddComponent() {
+  requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> T& GetOrAddComponent() {
     if (T* found = GetComponent<T>()) return *found;
     return AddComponent<T>();
   }

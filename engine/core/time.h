@@ -6,12 +6,12 @@
 namespace engine {
 
 struct Time {
-  double time = 0.0;              // scaled game time since start
-  double unscaledTime = 0.0;      // real time since start, not affected by timeScale
-  double deltaTime = 0.0;         // scaled duration of this frame (fixedDeltaTime inside a fixed step)
+  double time = 0.0;          // scaled game time since start
+  double unscaledTime = 0.0;  // real time since start, not affected by timeScale
+  double deltaTime = 0.0;     // scaled duration of this frame (fixedDeltaTime inside a fixed step)
   double unscaledDeltaTime = 0.0;
   double fixedDeltaTime = 1.0 / 240.0;
-  double fixedTime = 0.0;         // scaled time of the last fixed step
+  double fixedTime = 0.0;  // scaled time of the last fixed step
   double timeScale = 1.0;
   double maximumDeltaTime = 1.0 / 3.0;  // a longer frame counts as this long
   int64_t frameCount = 0;

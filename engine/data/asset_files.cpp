@@ -13,7 +13,8 @@ std::string CheckAssetPath(std::string_view path) {
   if (path.empty()) return "the path is empty";
   if (path.find('\0') != std::string_view::npos) return "the path holds a NUL character";
   if (path.front() == '/' || path.front() == '\\' || (path.size() > 1 && path[1] == ':'))
-    return "'" + std::string(path) + "' is an absolute path; give a path inside the assets folder, such as \"templates/Ball.json\"";
+    return "'" + std::string(path) +
+           "' is an absolute path; give a path inside the assets folder, such as \"templates/Ball.json\"";
   if (path.find('\\') != std::string_view::npos)
     return "'" + std::string(path) + "' uses '\\'; separate folders with '/'";
   size_t start = 0;

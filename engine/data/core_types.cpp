@@ -5,8 +5,6 @@
 
 namespace engine {
 
-void RegisterCoreTypes(TypeRegistry& registry) {
-  registry.Register<DestroyAfter>("DestroyAfter");
-}
+void RegisterCoreTypes(TypeRegistry& registry) { registry.Register<DestroyAfter>("DestroyAfter"); }
 
 }  // namespace engine

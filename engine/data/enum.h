@@ -100,10 +100,10 @@ constexpr bool EnumNamesUnique(const std::array<std::pair<E, std::string_view>, 
 }  // namespace engine
 
 // Names the listed members of enumeration `E` (member names only, no initialisers).
-#define ENGINE_ENUM_MEMBERS(E, ...)                                                                \
-  template <>                                                                                      \
-  struct engine::EnumMembers<E> {                                                                  \
-    using enum E;                                                                                  \
+#define ENGINE_ENUM_MEMBERS(E, ...)                                                                          \
+  template <>                                                                                                \
+  struct engine::EnumMembers<E> {                                                                            \
+    using enum E;                                                                                            \
     static constexpr auto members = ::engine::detail::ZipEnumMembers(std::array{__VA_ARGS__}, #__VA_ARGS__); \
-    static_assert(::engine::detail::EnumNamesUnique(members), "duplicate member name");            \
+    static_assert(::engine::detail::EnumNamesUnique(members), "duplicate member name");                      \
   };

@@ -112,7 +112,8 @@ bool ReadEventHandler(const Json& j, ReadContext& ctx, const std::type_info* pas
   } else if (op->argument && (!passedType || *passedType != *op->argument)) {
     auto at = ctx.Enter("operation");
     std::string msg = "operation '" + *opName + "' of " + *typeName + " " + TakesText(*op);
-    msg += passedType ? ", but this event passes one of type " + TypeLabel(*passedType) : ", but this event passes none";
+    msg +=
+        passedType ? ", but this event passes one of type " + TypeLabel(*passedType) : ", but this event passes none";
     ctx.Error(msg + "; give the handler an \"argument\"");
     return false;
   }
@@ -129,8 +130,7 @@ bool ReadEventHandler(const Json& j, ReadContext& ctx, const std::type_info* pas
   return true;
 }
 
-bool MakeHandler(Component& target, std::string_view operation, const std::type_info* passedType,
-                 EventHandler& out) {
+bool MakeHandler(Component& target, std::string_view operation, const std::type_info* passedType, EventHandler& out) {
   const TypeInfo* info = TypeRegistry::InfoOf(target);
   if (!info) return false;
   const OperationInfo* op = info->FindOperation(operation);

@@ -15,13 +15,12 @@
 
 #include <any>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
@@ -44,8 +43,7 @@ struct EventHandler {
 namespace detail {
 void CallHandler(const EventHandler& handler, const void* passed, const std::type_info* passedType);
 bool ReadEventHandler(const Json& j, ReadContext& ctx, const std::type_info* passedType, EventHandler* out);
-bool MakeHandler(Component& target, std::string_view operation, const std::type_info* passedType,
-                 EventHandler& out);
+bool MakeHandler(Component& target, std::string_view operation, const std::type_info* passedType, EventHandler& out);
 std::vector<EventHandler> RemapHandlers(const std::vector<EventHandler>& handlers, const ObjectRemap& remap);
 }  // namespace detail
 

@@ -8,8 +8,8 @@
 namespace engine {
 
 struct LoadProblem {
-  std::string file;     // the file as the assets name it, e.g. "scenes/Level1.json"
-  std::string path;     // JSON path of the bad value, e.g. "/objects/3/components/0/flipAngle"; empty for the whole file
+  std::string file;  // the file as the assets name it, e.g. "scenes/Level1.json"
+  std::string path;  // JSON path of the bad value, e.g. "/objects/3/components/0/flipAngle"; empty for the whole file
   std::string message;  // what is wrong, e.g. "expected a number, got a string"
 
   // "file: path: message" (or "file: message" without a path).

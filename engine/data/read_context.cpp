@@ -42,8 +42,8 @@ size_t EditDistance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (size_t j = 1; j <= b.size(); ++j) {
       const size_t above = row[j];
-      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+      const bool same =
+          std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
       diagonal = above;
     }
@@ -80,15 +80,22 @@ void ReadContext::Expected(std::string_view what, const Json& got) {
 
 std::string JsonKind(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return "a string";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
+    case Json::value_t::string:
+      return "a string";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::array: return value.empty() ? "an empty list" : "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unreadable value";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::array:
+      return value.empty() ? "an empty list" : "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "an unreadable value";
   }
 }
 
@@ -149,8 +156,9 @@ const ObjectTarget* ReadObjectReference(const Json& value, ReadContext& ctx, std
   for (auto it = value.begin(); it != value.end(); ++it) {
     if (it.key() == "ref" || (componentName && it.key() == "component")) continue;
     auto at = ctx.Enter(it.key());
-    ctx.Error(UnknownName("key", it.key(), componentName ? std::vector<std::string>{"ref", "component"}
-                                                          : std::vector<std::string>{"ref"}));
+    ctx.Error(
+        UnknownName("key", it.key(),
+                    componentName ? std::vector<std::string>{"ref", "component"} : std::vector<std::string>{"ref"}));
     ok = false;
   }
   auto ref = value.find("ref");
@@ -264,9 +272,9 @@ void ReadRecordMember(const std::function<void()>& read, ReadContext& ctx) {
     std::string what = e.what();
     if (auto end = what.find("] "); end != std::string::npos) what = what.substr(end + 2);
     // "type must be number, but is string" in the words of the other messages.
-    static const std::pair<const char*, const char*> kWords[] = {
-        {"number", "a number"}, {"string", "a string"},  {"boolean", "true or false"},
-        {"array", "a list"},    {"object", "an object"}, {"null", "null"}};
+    static const std::pair<const char*, const char*> kWords[] = {{"number", "a number"},       {"string", "a string"},
+                                                                 {"boolean", "true or false"}, {"array", "a list"},
+                                                                 {"object", "an object"},      {"null", "null"}};
     auto word = [](const std::string& name) -> std::string {
       for (const auto& [json, text] : kWords)
         if (name == json) return text;
@@ -276,7 +284,8 @@ void ReadRecordMember(const std::function<void()>& read, ReadContext& ctx) {
     const std::string but = ", but is ";
     if (what.rfind(must, 0) == 0) {
       if (auto at = what.find(but); at != std::string::npos)
-        what = "expected " + word(what.substr(must.size(), at - must.size())) + ", got " + word(what.substr(at + but.size()));
+        what = "expected " + word(what.substr(must.size(), at - must.size())) + ", got " +
+               word(what.substr(at + but.size()));
     }
     ctx.Error(what);
   }
@@ -315,8 +324,7 @@ bool ReadPathObject(const Json& j, const char* key, std::string_view what, std::
 }
 
 Component* FindReferencedComponent(SceneObject& target, const std::string& id, const std::string& typeName,
-                                   const std::type_info& wanted, bool (*matches)(const Component&),
-                                   ReadContext& ctx) {
+                                   const std::type_info& wanted, bool (*matches)(const Component&), ReadContext& ctx) {
   const std::string label = ClassLabel(ctx, wanted);
   if (!typeName.empty()) {
     Component* c = target.FindComponentByTypeName(typeName);

@@ -49,8 +49,8 @@ class ReferenceScope {
 
 class ReadContext {
  public:
-  ReadContext(const TypeRegistry& registry, std::string file, std::vector<LoadProblem>& problems,
-              ReferenceScope* scope, bool building)
+  ReadContext(const TypeRegistry& registry, std::string file, std::vector<LoadProblem>& problems, ReferenceScope* scope,
+              bool building)
       : registry_(&registry), file_(std::move(file)), problems_(&problems), scope_(scope), building_(building) {}
 
   bool Building() const { return building_; }

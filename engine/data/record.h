@@ -15,13 +15,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -31,7 +30,9 @@ template <class T>
 class RecordBuilder;
 
 template <class T>
-concept Record = requires(RecordBuilder<T>& b) { T::Reflect(b); };
+concept Record = requires(RecordBuilder<T>& b) {
+  T::Reflect(b);
+};
 
 // Reading: members missing from the text keep their constructed values, members the type
 // does not have are ignored. A member's value must be of its exact kind and fit it: an
@@ -61,9 +62,17 @@ class RecordBuilder {
   static Json ToJsonValue(const M& v) {
     if constexpr (Record<M>) {
       return ToRecordJsonValue(v);
-    } else if constexpr (requires { v.has_value(); *v; }) {
+    } else if constexpr (requires {
+                           v.has_value();
+                           *v;
+                         }) {
       return v.has_value() ? ToJsonValue(*v) : Json(nullptr);
-    } else if constexpr (requires { v.begin(); v.end(); typename M::value_type; } && !std::is_same_v<M, std::string>) {
+    } else if constexpr (requires {
+                           v.begin();
+                           v.end();
+                           typename M::value_type;
+                         } &&
+                         !std::is_same_v<M, std::string>) {
       Json arr = Json::array();
       for (const auto& e : v) arr.push_back(ToJsonValue(e));
       return arr;
@@ -75,7 +84,11 @@ class RecordBuilder {
   static void FromJsonValue(const Json& in, M& v) {
     if constexpr (Record<M>) {
       FromRecordJsonValue(in, v);
-    } else if constexpr (requires { v.has_value(); v.reset(); typename M::value_type; }) {
+    } else if constexpr (requires {
+                           v.has_value();
+                           v.reset();
+                           typename M::value_type;
+                         }) {
       if (in.is_null()) {
         v.reset();
       } else {

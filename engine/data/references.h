@@ -41,8 +41,7 @@ bool ReadPathObject(const Json& j, const char* key, std::string_view what, std::
 // The component a reference names on the target (by type name, or else the first that
 // `matches`), or null after reporting.
 Component* FindReferencedComponent(SceneObject& target, const std::string& id, const std::string& typeName,
-                                   const std::type_info& wanted, bool (*matches)(const Component&),
-                                   ReadContext& ctx);
+                                   const std::type_info& wanted, bool (*matches)(const Component&), ReadContext& ctx);
 
 }  // namespace detail
 
@@ -62,7 +61,7 @@ struct SettingCodec<Ref<SceneObject>> {
 };
 
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct SettingCodec<Ref<C>> {
   static void Read(const Json& j, Ref<C>& out, ReadContext& ctx) {
     if (j.is_null()) {
@@ -75,8 +74,8 @@ struct SettingCodec<Ref<C>> {
     if (!target || !ctx.Building()) return;
     if (j.contains("ref")) id = j["ref"].get<std::string>();
     Component* c = detail::FindReferencedComponent(
-        *target->object, id, typeName, typeid(C), [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; },
-        ctx);
+        *target->object, id, typeName, typeid(C),
+        [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; }, ctx);
     if (c) out = static_cast<C*>(c);
   }
   static void Copy(const Ref<C>& from, Ref<C>& to, const ObjectRemap& remap) { to = detail::Remapped(from, remap); }
@@ -90,7 +89,8 @@ struct SettingCodec<TemplateRef> : PlainCopy<TemplateRef> {
       return;
     }
     std::string path;
-    if (!detail::ReadPathObject(j, "template", "a template {\"template\": \"templates/<Name>.json\"} or null", path, ctx))
+    if (!detail::ReadPathObject(j, "template", "a template {\"template\": \"templates/<Name>.json\"} or null", path,
+                                ctx))
       return;
     auto at = ctx.Enter("template");
     const SceneObject* root = ctx.Scope() ? ctx.Scope()->UseTemplate(path, ctx) : nullptr;
@@ -113,8 +113,7 @@ struct SettingCodec<AssetRef<T>> : PlainCopy<AssetRef<T>> {
     if (!ctx.Building() || !asset) return;
     T* typed = dynamic_cast<T*>(asset);
     if (!typed)
-      return ctx.Error("'" + path + "' holds a " + asset->TypeName() + ", not a " +
-                       detail::ClassLabel(ctx, typeid(T)));
+      return ctx.Error("'" + path + "' holds a " + asset->TypeName() + ", not a " + detail::ClassLabel(ctx, typeid(T)));
     out = AssetRef<T>(typed);
   }
 };

@@ -14,9 +14,12 @@ namespace {
 
 const char* KindWord(DocumentKind kind) {
   switch (kind) {
-    case DocumentKind::Scene: return "scene";
-    case DocumentKind::Template: return "template";
-    case DocumentKind::DataAsset: return "data asset";
+    case DocumentKind::Scene:
+      return "scene";
+    case DocumentKind::Template:
+      return "template";
+    case DocumentKind::DataAsset:
+      return "data asset";
   }
   return "file";
 }
@@ -77,8 +80,8 @@ class AssetChecker final : public CheckingScope {
     if (!type->is_string()) return ctx.Expected("a data asset type name", *type);
     const TypeInfo* info = reader_.Registry().Find(type->get<std::string>());
     if (!info || info->Kind() != TypeKind::DataAsset)
-      return ctx.Error(UnknownName("data asset type", type->get<std::string>(),
-                                   reader_.Registry().Names(TypeKind::DataAsset)));
+      return ctx.Error(
+          UnknownName("data asset type", type->get<std::string>(), reader_.Registry().Names(TypeKind::DataAsset)));
     doc_.assetType = info;
     ctx.SetPath("");
     ReadSettings(*info, j, nullptr, ctx, {"type"});
@@ -316,8 +319,7 @@ class TreeChecker final : public CheckingScope {
   }
 
   void CheckOverrides(const Json& v, const Document* templ, const Json& templatePath) {
-    if (!v.is_object())
-      return ctx_.Expected("an object {\"<Type>\" or \"<Child>/<Type>\": {...settings}}", v);
+    if (!v.is_object()) return ctx_.Expected("an object {\"<Type>\" or \"<Child>/<Type>\": {...settings}}", v);
     for (auto it = v.begin(); it != v.end(); ++it) {
       auto at = ctx_.Enter(it.key());
       auto [objectPath, typeName] = SplitOverrideKey(it.key());
@@ -331,8 +333,9 @@ class TreeChecker final : public CheckingScope {
           continue;
         }
         if (std::find(types->begin(), types->end(), typeName) == types->end()) {
-          ctx_.Error((objectPath.empty() ? "the root of '" + file + "'" : "object '" + objectPath + "' of '" + file + "'") +
-                     " has no " + typeName + " component");
+          ctx_.Error(
+              (objectPath.empty() ? "the root of '" + file + "'" : "object '" + objectPath + "' of '" + file + "'") +
+              " has no " + typeName + " component");
           continue;
         }
       }

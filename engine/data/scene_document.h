@@ -90,8 +90,8 @@ class DocumentReader {
 
 // Keys of an object entry in scene and template files.
 inline constexpr std::array<std::string_view, 13> kObjectKeys = {
-    "id", "name", "tag", "layer", "active", "persistent", "position", "rotation", "scale", "components", "children",
-    "template", "overrides"};
+    "id",       "name",  "tag",        "layer",    "active",   "persistent", "position",
+    "rotation", "scale", "components", "children", "template", "overrides"};
 
 // Reads the settings of a component or data asset (every key but the reserved ones) into
 // `target`, or only checks them when target is null.

@@ -20,10 +20,10 @@
 
 #include "engine/core/component_type.h"
 #include "engine/core/layer_mask.h"
-#include "engine/data/color.h"
 #include "engine/data/enum.h"
 #include "engine/data/read_context.h"
 #include "engine/data/record.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -49,8 +49,7 @@ struct SettingCodec<bool> : PlainCopy<bool> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct SettingCodec<T> : PlainCopy<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct SettingCodec<T> : PlainCopy<T> {
   static void Read(const Json& j, T& out, ReadContext& ctx) {
     if (j.is_number_unsigned()) {
       const auto v = j.get<uint64_t>();
@@ -64,7 +63,8 @@ struct SettingCodec<T> : PlainCopy<T> {
       const double d = j.get<double>();
       if (std::floor(d) != d) return ctx.Error("expected a whole number, got " + j.dump());
       // 2^digits is one past the largest value and exact as a double, where max() may round up.
-      if (d < static_cast<double>(std::numeric_limits<T>::lowest()) || d >= std::ldexp(1.0, std::numeric_limits<T>::digits))
+      if (d < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+          d >= std::ldexp(1.0, std::numeric_limits<T>::digits))
         return ctx.Error(RangeMessage(j));
       out = static_cast<T>(d);
     } else {
@@ -78,7 +78,7 @@ struct SettingCodec<T> : PlainCopy<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct SettingCodec<T> : PlainCopy<T> {
   static void Read(const Json& j, T& out, ReadContext& ctx) {
     if (!j.is_number()) return ctx.Expected("a number", j);
@@ -260,12 +260,13 @@ void ReadRecordMember(const std::function<void()>& read, ReadContext& ctx);
 template <class T>
 class TypeBuilder;
 template <class T>
-concept ReflectedType = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept ReflectedType = requires(TypeBuilder<T>& b) {
+  T::Reflect(b);
+};
 
 // Records described with RecordBuilder (stored records such as saved progress).
 template <Record T>
-  requires(!ReflectedType<T>)
-struct SettingCodec<T> : PlainCopy<T> {
+requires(!ReflectedType<T>) struct SettingCodec<T> : PlainCopy<T> {
   static void Read(const Json& j, T& out, ReadContext& ctx) {
     if (!j.is_object()) return ctx.Expected("an object {\"setting\": value, ...}", j);
     const auto& fields = RecordFieldsOf<T>().Fields();

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/application.h"
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 
 namespace engine {

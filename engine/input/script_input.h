@@ -60,7 +60,7 @@ class ScriptInput final : public InputSource {
     Verb verb = Verb::Tap;
     int fingerId = 0;  // the script's name for it (a tap's is given when the step is added); Press/Release: the button
     Vec2 position{0.0f};  // Wheel: the notches (x sideways, y away from the player); Screen: width and height
-    int line = 0;                            // the line in the file, or the step's number in a script built in code
+    int line = 0;         // the line in the file, or the step's number in a script built in code
     engine::Key key = engine::Key::Unknown;  // Key
     double seconds = 0.0;                    // Frame: the length of the frames from then on
   };

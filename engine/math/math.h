@@ -1,11 +1,10 @@
 #pragma once
 // Vector and rotation types of the engine and the arithmetic rules the game relies on.
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 
 namespace engine {

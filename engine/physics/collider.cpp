@@ -199,9 +199,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const ShapeDesc& de
   const btScalar r = std::max(desc.params[0], kMinSize);
   const btScalar cylinder = std::max(desc.params[1] - 2.0f * r, 0.0f);  // Bullet counts the caps apart
   switch (static_cast<int>(desc.params[2])) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    default: return std::make_unique<btCapsuleShape>(r, cylinder);
+    case 0:
+      return std::make_unique<btCapsuleShapeX>(r, cylinder);
+    case 2:
+      return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    default:
+      return std::make_unique<btCapsuleShape>(r, cylinder);
   }
 }
 

@@ -16,8 +16,8 @@ class SceneObject;
 class Transform;
 
 struct ContactPoint {
-  Vec3 point{0.0f};   // where the surfaces meet (midway between them while they overlap)
-  Vec3 normal{0.0f};  // unit; points from the other collider toward this one
+  Vec3 point{0.0f};         // where the surfaces meet (midway between them while they overlap)
+  Vec3 normal{0.0f};        // unit; points from the other collider toward this one
   float separation = 0.0f;  // distance between the surfaces; negative while they overlap
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;

@@ -109,8 +109,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
 }
 
 bool ContactTracker::WasTouching(uint64_t key) const {
-  const auto it = std::lower_bound(previous_.begin(), previous_.end(), key,
-                                   [](const Pair& p, uint64_t k) { return p.key < k; });
+  const auto it =
+      std::lower_bound(previous_.begin(), previous_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
   return it != previous_.end() && it->key == key;
 }
 
@@ -238,16 +238,28 @@ void ContactTracker::ToObject(Application& app, SceneObject& object, const Side&
       Collider& other = *side.other;
       if (trigger) {
         switch (phase) {
-          case Phase::Begin: c.OnTriggerEnter(other); break;
-          case Phase::Stay: c.OnTriggerStay(other); break;
-          case Phase::End: c.OnTriggerExit(other); break;
+          case Phase::Begin:
+            c.OnTriggerEnter(other);
+            break;
+          case Phase::Stay:
+            c.OnTriggerStay(other);
+            break;
+          case Phase::End:
+            c.OnTriggerExit(other);
+            break;
         }
       } else {
         const Collision& collision = CollisionFor(side);
         switch (phase) {
-          case Phase::Begin: c.OnCollisionEnter(collision); break;
-          case Phase::Stay: c.OnCollisionStay(collision); break;
-          case Phase::End: c.OnCollisionExit(collision); break;
+          case Phase::Begin:
+            c.OnCollisionEnter(collision);
+            break;
+          case Phase::Stay:
+            c.OnCollisionStay(collision);
+            break;
+          case Phase::End:
+            c.OnCollisionExit(collision);
+            break;
         }
       }
     });

@@ -28,19 +28,22 @@ btScalar DragToDamping(float drag, float dt) {
 // The radius of the largest sphere inside a shape (for the swept sphere of continuous collision).
 btScalar InnerRadius(const btCollisionShape* shape) {
   switch (shape->getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape*>(shape)->getRadius();
+    case SPHERE_SHAPE_PROXYTYPE:
+      return static_cast<const btSphereShape*>(shape)->getRadius();
     case BOX_SHAPE_PROXYTYPE: {
       const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
       return std::min({h.x(), h.y(), h.z()});
     }
-    case CAPSULE_SHAPE_PROXYTYPE: return static_cast<const btCapsuleShape*>(shape)->getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE:
+      return static_cast<const btCapsuleShape*>(shape)->getRadius();
     case COMPOUND_SHAPE_PROXYTYPE: {
       const auto* compound = static_cast<const btCompoundShape*>(shape);
       btScalar r = 0.0f;
       for (int i = 0; i < compound->getNumChildShapes(); ++i) r = std::max(r, InnerRadius(compound->getChildShape(i)));
       return r;
     }
-    default: return 0.0f;
+    default:
+      return 0.0f;
   }
 }
 
@@ -291,7 +294,8 @@ void World::RebuildBodyShape(Rigidbody& b) {
       Collider& c = *b.state_.parts[i];
       if (&c.Owner() != &b.Owner())
         b.state_.hasChildParts = true;
-      else partsOnObject = true;
+      else
+        partsOnObject = true;
       b.state_.compound->addChildShape(PartPose(b, c), c.state_.shape.get());
       c.state_.part = static_cast<int>(i);
     }
@@ -309,7 +313,7 @@ void World::RebuildBodyShape(Rigidbody& b) {
     body.setCollisionShape(shape);
     if (body.getBroadphaseHandle())  // a new shape: the old pairs and their contacts go
       world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
-                                                                             dispatcher_.get());
+                                                                              dispatcher_.get());
   }
   if (!b.state_.parts.empty()) {
     ApplyMaterial(body, b.state_.parts.front()->material_);

@@ -381,12 +381,14 @@ void World::ApplyChanges() {
       // A trigger has a collision object of its own; a solid collider may be part of a body.
       if (c->state_.slot == Slot::Part)
         DetachPart(*c);
-      else RemoveStandalone(*c);
+      else
+        RemoveStandalone(*c);
       Wait(*c);
     } else if (c->state_.built != CurrentDesc(*c)) {
       if (c->state_.slot == Slot::Part)
         MarkShapeDirty(*c->state_.body);
-      else Reshape(*c);
+      else
+        Reshape(*c);
     } else if (c->material_ != c->state_.builtMaterial) {
       if (c->state_.slot == Slot::Standalone) {
         ApplyMaterial(*c->state_.object, c->material_);

@@ -247,8 +247,7 @@ DateTime::DateTime(int year, int month, int day, DateTimeKind kind) : DateTime(y
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
     : kind_(kind) {
   if (!ValidDate(year, month, day) || !ValidTime(hour, minute, second) || millisecond < 0 || millisecond > 999) {
     throw std::out_of_range("DateTime: date or time of day does not exist");

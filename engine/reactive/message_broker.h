@@ -5,11 +5,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/reactive/subject.h"
 

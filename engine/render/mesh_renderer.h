@@ -16,8 +16,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/mesh.h"
-#include "engine/data/color.h"
 #include "engine/data/enum.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 #include "engine/render/mesh_data.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 
 namespace engine {

@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/data/color.h"
 #include "engine/debug/gizmos.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 #include "engine/render/gl_api.h"
 #include "engine/ui/ui_system.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 #include "engine/render/font.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_label.h"

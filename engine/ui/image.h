@@ -12,8 +12,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/sprite.h"
-#include "engine/data/color.h"
 #include "engine/data/sprite_codec.h"
+#include "engine/math/color.h"
 
 namespace engine {
 

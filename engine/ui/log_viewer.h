@@ -21,8 +21,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
-#include "engine/data/color.h"
 #include "engine/input/key.h"
+#include "engine/math/color.h"
 
 namespace engine {
 

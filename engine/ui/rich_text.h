@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 
 namespace engine {
 

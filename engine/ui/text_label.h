@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/data/color.h"
 #include "engine/data/enum.h"
+#include "engine/math/color.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/texture2d.h"
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
@@ -44,8 +44,8 @@ struct UiDrawItem {
   // corners in the texture (v 0 is the top row).
   std::shared_ptr<const Texture2D> texture;
   float uv[4] = {0, 0, 1, 1};
-  std::vector<TextRun> runs;     // Text: sizes and offsets in screen pixels, colours final
-  float fontSize = 0.0f;         // Text: screen pixels
+  std::vector<TextRun> runs;  // Text: sizes and offsets in screen pixels, colours final
+  float fontSize = 0.0f;      // Text: screen pixels
   TextAlign alignment = TextAlign::Center;
   bool bold = false;
   int sortingOrder = 0;  // of the item's canvas

@@ -11,7 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 
 class BallDropper : public engine::Component {

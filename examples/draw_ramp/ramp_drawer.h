@@ -15,7 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 #include "engine/reactive/subscription.h"
 #include "kit/mesh/orv_mesh_generator.h"

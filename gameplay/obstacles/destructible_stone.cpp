@@ -35,8 +35,8 @@ void DestructibleStone::DestroyStone(Pinball* pinball) {
 
 void DestructibleStoneCounter::Awake() {
   destructibleStoneCount = static_cast<int>(App().FindObjectsWithTag(DestructibleStone::kTag).size());
-  disposables.Add(OrvMessageBus::OnEvent<OnDestructibleStoneDestroyed>().Subscribe(
-      [this](const OnDestructibleStoneDestroyed&) {
+  disposables.Add(
+      OrvMessageBus::OnEvent<OnDestructibleStoneDestroyed>().Subscribe([this](const OnDestructibleStoneDestroyed&) {
         // Stones that go with the counter's own level (a restart, the next level) do not win it.
         if (Owner().IsDestroyRequested()) return;
         SetDestructibleStoneCount(destructibleStoneCount - 1);

@@ -8,7 +8,7 @@
 //     {"type": "OrvBoxColliderBoundsCenterGizmos", "boxCollider": {"ref": "gate", "component": "BoxCollider"}}]}
 
 #include "engine/core/object.h"
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 #include "engine/physics/collider.h"
 #include "kit/debug/orv_gizmos_drawer_base.h"
 

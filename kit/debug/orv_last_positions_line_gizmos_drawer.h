@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 #include "kit/debug/orv_gizmos_drawer_base.h"
 

@@ -5,7 +5,7 @@
 //
 //   {"type": "OrvSphereGizmosDrawer", "radius": 0.45, "color": "#00FF00", "isWireframe": true}
 
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 #include "kit/debug/orv_gizmos_drawer_base.h"
 

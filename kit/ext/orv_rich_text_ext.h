@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/color.h"
+#include "engine/math/color.h"
 
 class OrvRichTextExt {
  public:

@@ -5,9 +5,9 @@
 // memory.
 
 #include "core/services/orv_global_singleton_base.h"
-#include "level/services/i_ohc_level_info_service.h"
 #include "engine/data/enum.h"
 #include "level/ohc_pref_keys.h"
+#include "level/services/i_ohc_level_info_service.h"
 #include "level/services/ohc_stored_record.h"
 
 class OhcLevelInfoService : public OrvGlobalSingletonBase<IOhcLevelInfoService, OhcLevelInfoService>,

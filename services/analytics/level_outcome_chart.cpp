@@ -63,7 +63,8 @@ void WriteLevelOutcomeChart(const std::vector<LevelOutcomeRow>& rows, const std:
     const int x1 = x0 + kBar + kInnerGap;
     canvas.FillRect(x0, yOf(r.completes), x0 + kBar, axisY, kComplete);
     canvas.FillRect(x1, yOf(r.fails), x1 + kBar, axisY, kFail);
-    font.Draw(canvas, std::to_string(r.completes), x0 + kBar / 2, yOf(r.completes) - 4, 12, kChartInk, ChartAlign::Center);
+    font.Draw(canvas, std::to_string(r.completes), x0 + kBar / 2, yOf(r.completes) - 4, 12, kChartInk,
+              ChartAlign::Center);
     font.Draw(canvas, std::to_string(r.fails), x1 + kBar / 2, yOf(r.fails) - 4, 12, kChartInk, ChartAlign::Center);
     font.Draw(canvas, r.level, center, axisY + 20, 14, kChartInk, ChartAlign::Center);
     font.Draw(canvas, Percent(r.FailRate()), center, axisY + 38, 12, kFail, ChartAlign::Center);

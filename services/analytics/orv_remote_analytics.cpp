@@ -43,42 +43,62 @@ void OrvRemoteAnalytics::NewProgressionEvent(OrvAnalyticsProgressionStatus progr
 
 AnalyticsSdkAdAction OrvRemoteAnalytics::ConvertAdActionToRemote(OrvAdAction value) {
   switch (value) {
-    case OrvAdAction::Loaded: return AnalyticsSdkAdAction::Loaded;
-    case OrvAdAction::Show: return AnalyticsSdkAdAction::Show;
-    case OrvAdAction::Error: return AnalyticsSdkAdAction::FailedShow;
-    default: return AnalyticsSdkAdAction::Undefined;
+    case OrvAdAction::Loaded:
+      return AnalyticsSdkAdAction::Loaded;
+    case OrvAdAction::Show:
+      return AnalyticsSdkAdAction::Show;
+    case OrvAdAction::Error:
+      return AnalyticsSdkAdAction::FailedShow;
+    default:
+      return AnalyticsSdkAdAction::Undefined;
   }
 }
 
 AnalyticsSdkAdType OrvRemoteAnalytics::ConvertAdTypeToRemote(OrvAdType value) {
   switch (value) {
-    case OrvAdType::Video: return AnalyticsSdkAdType::Video;
-    case OrvAdType::RewardedVideo: return AnalyticsSdkAdType::RewardedVideo;
-    case OrvAdType::Interstitial: return AnalyticsSdkAdType::Interstitial;
-    case OrvAdType::Banner: return AnalyticsSdkAdType::Banner;
-    default: return AnalyticsSdkAdType::Undefined;
+    case OrvAdType::Video:
+      return AnalyticsSdkAdType::Video;
+    case OrvAdType::RewardedVideo:
+      return AnalyticsSdkAdType::RewardedVideo;
+    case OrvAdType::Interstitial:
+      return AnalyticsSdkAdType::Interstitial;
+    case OrvAdType::Banner:
+      return AnalyticsSdkAdType::Banner;
+    default:
+      return AnalyticsSdkAdType::Undefined;
   }
 }
 
 AnalyticsSdkAdError OrvRemoteAnalytics::ConvertAdErrorToRemote(OrvAdError value) {
   switch (value) {
-    case OrvAdError::Unknown: return AnalyticsSdkAdError::Unknown;
-    case OrvAdError::Offline: return AnalyticsSdkAdError::Offline;
-    case OrvAdError::NoFill: return AnalyticsSdkAdError::NoFill;
-    case OrvAdError::InternalError: return AnalyticsSdkAdError::InternalError;
-    case OrvAdError::InvalidRequest: return AnalyticsSdkAdError::InvalidRequest;
-    case OrvAdError::UnableToPrecache: return AnalyticsSdkAdError::UnableToPrecache;
-    default: return AnalyticsSdkAdError::Undefined;
+    case OrvAdError::Unknown:
+      return AnalyticsSdkAdError::Unknown;
+    case OrvAdError::Offline:
+      return AnalyticsSdkAdError::Offline;
+    case OrvAdError::NoFill:
+      return AnalyticsSdkAdError::NoFill;
+    case OrvAdError::InternalError:
+      return AnalyticsSdkAdError::InternalError;
+    case OrvAdError::InvalidRequest:
+      return AnalyticsSdkAdError::InvalidRequest;
+    case OrvAdError::UnableToPrecache:
+      return AnalyticsSdkAdError::UnableToPrecache;
+    default:
+      return AnalyticsSdkAdError::Undefined;
   }
 }
 
 AnalyticsSdkProgressionStatus OrvRemoteAnalytics::ConvertProgressionStatusToRemote(
     OrvAnalyticsProgressionStatus value) {
   switch (value) {
-    case OrvAnalyticsProgressionStatus::Start: return AnalyticsSdkProgressionStatus::Start;
-    case OrvAnalyticsProgressionStatus::Success: return AnalyticsSdkProgressionStatus::Complete;
-    case OrvAnalyticsProgressionStatus::Fail: return AnalyticsSdkProgressionStatus::Fail;
-    default: return AnalyticsSdkProgressionStatus::Undefined;
+    case OrvAnalyticsProgressionStatus::Start:
+      return AnalyticsSdkProgressionStatus::Start;
+    case OrvAnalyticsProgressionStatus::Success:
+      return AnalyticsSdkProgressionStatus::Complete;
+    case OrvAnalyticsProgressionStatus::Fail:
+      return AnalyticsSdkProgressionStatus::Fail;
+    default:
+      return AnalyticsSdkProgressionStatus::Undefined;
   }
 }
 

@@ -1,9 +1,9 @@
 // --record writes the session's input as a script; playing it with the same seed and assets
 // plays the same game: the same trace, frame for frame, over several levels.
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>

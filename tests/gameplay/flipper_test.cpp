@@ -2,6 +2,8 @@
 // the screen choosing the nearest flipper, the impact's push, and how soon a tap turns the
 // flipper.
 
+#include "gameplay/flippers/flipper.h"
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -9,7 +11,6 @@
 #include "engine/core/camera.h"
 #include "engine/input/input.h"
 #include "engine/input/script_input.h"
-#include "gameplay/flippers/flipper.h"
 #include "gameplay/flippers/flipper_click_detection.h"
 #include "gameplay/flippers/pinball_impact.h"
 #include "tests/gameplay/gameplay_scene.h"
@@ -75,7 +76,8 @@ struct SwingCase {
 };
 
 TEST_F(FlipperTest, ASwingGoesOutAtTheRotationSpeedAndComesBackExactlyToRest) {
-  const SwingCase cases[] = {{45, {0, 0, 0}, true}, {-45, {30, 0, 0}, false}, {30, {0, 90, -20}, true}, {-10, {0, 0, 90}, true}};
+  const SwingCase cases[] = {
+      {45, {0, 0, 0}, true}, {-45, {30, 0, 0}, false}, {30, {0, 90, -20}, true}, {-10, {0, 0, 90}, true}};
   for (const SwingCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "angle " << c.angle << " idle " << c.idleEuler.x << "," << c.idleEuler.y << ","
                                     << c.idleEuler.z);
@@ -196,8 +198,8 @@ struct ImpactCase {
 
 TEST_F(FlipperTest, AnActiveImpactPushesATouchingBallAwayOnEveryStepOfContact) {
   const ImpactCase cases[] = {
-      {true, false, {0, 0, 0}}, {true, false, {0, 0, 30}}, {true, false, {-40, 20, 0}}, {false, false, {0, 0, 0}},
-      {true, true, {0, 0, 0}},
+      {true, false, {0, 0, 0}},  {true, false, {0, 0, 30}}, {true, false, {-40, 20, 0}},
+      {false, false, {0, 0, 0}}, {true, true, {0, 0, 0}},
   };
   for (const ImpactCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "active " << c.active << " carried " << c.carried);
@@ -413,11 +415,12 @@ struct LatencyCase {
 
 TEST_F(TapTest, ATapTurnsItsFlipperWithinOneFixedStep) {
   const LatencyCase cases[] = {
-      {1.0 / 240.0, true, 1}, {1.0 / 60.0, true, 1}, {1.0 / 30.0, true, 1},
+      {1.0 / 240.0, true, 1},  {1.0 / 60.0, true, 1},  {1.0 / 30.0, true, 1},
       {1.0 / 240.0, false, 2}, {1.0 / 60.0, false, 2}, {1.0 / 30.0, false, 2},
   };
   for (const LatencyCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "frame " << c.frame << (c.detectionFirst ? ", handler first" : ", flipper first"));
+    SCOPED_TRACE(testing::Message() << "frame " << c.frame
+                                    << (c.detectionFirst ? ", handler first" : ", flipper first"));
     SceneObject& taps = scene.CreateObject("Taps");
     taps.SetActive(false);
     Flipper& flipper = MakeFlipper("Flipper", {0, 0, 0});

@@ -102,7 +102,9 @@ class GameplayScene : public ::testing::Test {
         options.parent);
     return *o.GetComponent<Pinball>();
   }
-  Pinball& Ball(std::string name, const Vec3& position) { return Ball(std::move(name), BallOptions{.position = position}); }
+  Pinball& Ball(std::string name, const Vec3& position) {
+    return Ball(std::move(name), BallOptions{.position = position});
+  }
 
   // A static box; a trigger when asked.
   SceneObject& Box(std::string name, const Vec3& position, const Vec3& size, bool trigger,

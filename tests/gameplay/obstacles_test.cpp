@@ -46,16 +46,17 @@ class ObstaclesTest : public GameplayScene {
 
   // A live ball that collides at once, moving with `velocity`.
   Pinball& MovingBall(const Vec3& position, const Vec3& velocity, float ignoreTime = 0.0f) {
-    Pinball& ball = Ball("Ball", BallOptions{.position = position,
-                                            .settings = [&](Pinball& b) { b.collisionIgnoreTime = ignoreTime; }});
+    Pinball& ball = Ball(
+        "Ball", BallOptions{.position = position, .settings = [&](Pinball& b) { b.collisionIgnoreTime = ignoreTime; }});
     ball.ActivateBall();
     ball.SetVelocity(velocity);
     return ball;
   }
 
   DestructibleStoneCounter& Counter() {
-    return *Make("Counter", [](SceneObject& o) { o.AddComponent<DestructibleStoneCounter>(); })
-        .GetComponent<DestructibleStoneCounter>();
+    return *Make("Counter", [](SceneObject& o) {
+              o.AddComponent<DestructibleStoneCounter>();
+            }).GetComponent<DestructibleStoneCounter>();
   }
 
   size_t Effects() const { return app.FindObjectsOfType<ParticleSystem>().size(); }
@@ -89,8 +90,8 @@ TEST_F(ObstaclesTest, ABallBreaksTheStoneOnceAndTheBreakEffectGoesAlongTheBallsV
 
 TEST_F(ObstaclesTest, TheShippedStoneIsVisibleAndBreaksIntoItsEffect) {
   Resources::Of(app).SetAssetDir(PINBALL_ASSET_DIR);
-  SceneObject& stone = app.Instantiate(Resources::Of(app).Template("templates/Stone.json"), Vec3(0.0f),
-                                       kIdentityRotation);
+  SceneObject& stone =
+      app.Instantiate(Resources::Of(app).Template("templates/Stone.json"), Vec3(0.0f), kIdentityRotation);
   EXPECT_EQ(stone.Tag(), DestructibleStone::kTag);
   EXPECT_NE(stone.GetComponent<MeshRenderer>(), nullptr);
   Counter();

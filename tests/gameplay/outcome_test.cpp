@@ -45,9 +45,8 @@ TEST_F(OutcomeTest, TheCounterWinsAtTheTargetInsideThePublicationAndThenStaysFro
   EventRecorder<OnBallDestroyed> destroyed(app);
   std::vector<std::string> seen;
   std::vector<Subscription> subs;
-  subs.push_back(OrvMessageBus::OnEvent<OnBallCreated>().Subscribe([&](const OnBallCreated&) {
-    seen.push_back("created " + std::to_string(counter.BallCount()));
-  }));
+  subs.push_back(OrvMessageBus::OnEvent<OnBallCreated>().Subscribe(
+      [&](const OnBallCreated&) { seen.push_back("created " + std::to_string(counter.BallCount())); }));
   subs.push_back(OrvMessageBus::OnEvent<OnSuccess>().Subscribe([&](const OnSuccess&) {
     seen.push_back(std::string("success, ended ") + (counter.LevelEnded() ? "yes" : "no"));
     OrvMessageBus::Publish(OnBallCreated());  // a piece that adds a ball on success: too late
@@ -143,8 +142,7 @@ TEST_F(OutcomeTest, LoseWithZeroBallFailsOnEveryCountAtOrBelowZero) {
   std::vector<Pinball*> balls = Balls(2);
   std::vector<std::string> seen;
   app.GetLog().SetSink([&](const LogEntry& e) { seen.push_back("log " + e.message); });
-  Subscription failed =
-      OrvMessageBus::OnEvent<OnFail>().Subscribe([&](const OnFail&) { seen.push_back("OnFail"); });
+  Subscription failed = OrvMessageBus::OnEvent<OnFail>().Subscribe([&](const OnFail&) { seen.push_back("OnFail"); });
   Make("Rule", [](SceneObject& o) { o.AddComponent<LoseWithZeroBall>(); });
   StartLevel();
   Steps(1);
@@ -262,8 +260,8 @@ TEST_F(OutcomeTest, TheColliderReportsABallThatCanCollideOncePerContact) {
     Subscription listening = target->OnPinballCollided.Add([&](Pinball*) { ++reports; });
     // Resting on the block (or inside the trigger) from the first step on.
     Pinball& ball = Ball("Ball", BallOptions{.position = {0, c.trigger ? 0.0f : 0.5f + kRadius - 0.002f, 0},
-                                          .gravity = !c.trigger,
-                                          .settings = [&](Pinball& b) { b.collisionIgnoreTime = c.ignoreTime; }});
+                                             .gravity = !c.trigger,
+                                             .settings = [&](Pinball& b) { b.collisionIgnoreTime = c.ignoreTime; }});
     ball.IsCarried = c.carried;
     ball.ActivateBall();
     Steps(240);  // the timer runs out during the contact

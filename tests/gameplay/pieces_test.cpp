@@ -42,7 +42,8 @@ TEST_F(PiecesTest, TheDetectorCallsTheHandlerWiredInTheScene) {
 class GateTest : public PiecesTest {
  protected:
   DuplicatorGate& Gate(const Vec3& at, int copies) {
-    SceneObject& o = Box("Gate", at, {1, 2, 2}, true, [&](SceneObject& g) { g.AddComponent<DuplicatorGate>().copies = copies; });
+    SceneObject& o =
+        Box("Gate", at, {1, 2, 2}, true, [&](SceneObject& g) { g.AddComponent<DuplicatorGate>().copies = copies; });
     return *o.GetComponent<DuplicatorGate>();
   }
   // A ball rolling through the gate at `at` along +x.
@@ -99,10 +100,14 @@ TEST_F(GateTest, AParkedBallInTheGatePasses) {
 TEST_F(PiecesTest, GameEventsReachOnlyTheirOwnSubscribersOnePublicationAtATime) {
   std::vector<std::string> seen;
   std::vector<Subscription> subs;
-  subs.push_back(OrvMessageBus::OnEvent<OnBallDestroyed>().Subscribe([&](const OnBallDestroyed&) { seen.push_back("A"); }));
-  subs.push_back(OrvMessageBus::OnEvent<OnBallDestroyed>().Subscribe([&](const OnBallDestroyed&) { seen.push_back("B"); }));
-  subs.push_back(OrvMessageBus::OnEvent<OhcBaseEvent>().Subscribe([&](const OhcBaseEvent&) { seen.push_back("base"); }));
-  subs.push_back(OrvMessageBus::OnEvent<OrvBaseEvent>().Subscribe([&](const OrvBaseEvent&) { seen.push_back("root"); }));
+  subs.push_back(
+      OrvMessageBus::OnEvent<OnBallDestroyed>().Subscribe([&](const OnBallDestroyed&) { seen.push_back("A"); }));
+  subs.push_back(
+      OrvMessageBus::OnEvent<OnBallDestroyed>().Subscribe([&](const OnBallDestroyed&) { seen.push_back("B"); }));
+  subs.push_back(
+      OrvMessageBus::OnEvent<OhcBaseEvent>().Subscribe([&](const OhcBaseEvent&) { seen.push_back("base"); }));
+  subs.push_back(
+      OrvMessageBus::OnEvent<OrvBaseEvent>().Subscribe([&](const OrvBaseEvent&) { seen.push_back("root"); }));
 
   OrvMessageBus::Publish(OnBallCreated());
   OrvMessageBus::Publish(OnBallCaptured());

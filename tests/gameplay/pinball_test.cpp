@@ -85,7 +85,8 @@ TEST_F(PinballTest, ABallCanCollideOnceItsIgnoreTimeHasPassedAfterActivation) {
 }
 
 TEST_F(PinballTest, OnlyBallsSetToActivateOnStartWakeUpWithTheLevel) {
-  Pinball& starter = Ball("Starter", BallOptions{.gravity = true, .settings = [](Pinball& b) { b.activateOnStart = true; }});
+  Pinball& starter =
+      Ball("Starter", BallOptions{.gravity = true, .settings = [](Pinball& b) { b.activateOnStart = true; }});
   Pinball& waiter = Ball("Waiter", BallOptions{.position = {3, 0, 0}, .gravity = true});
   Steps(10);
   EXPECT_FALSE(starter.Enabled());
@@ -110,11 +111,11 @@ TEST_F(PinballTest, WithoutARangeEveryLaunchLeansExactlyTheSeparationToThePositi
     SCOPED_TRACE(testing::Message() << "separation " << c.separation << " rotation " << c.eulerDegrees.x << ","
                                     << c.eulerDegrees.y << "," << c.eulerDegrees.z);
     Pinball& ball = Ball("Ball", BallOptions{.rotation = Euler(c.eulerDegrees), .settings = [&](Pinball& b) {
-                                            b.initialLaunch = true;
-                                            b.launchRange = 0;
-                                            b.launchSeperationFromCenter = c.separation;
-                                            b.launchSpeed = 10;
-                                          }});
+                                               b.initialLaunch = true;
+                                               b.launchRange = 0;
+                                               b.launchSeperationFromCenter = c.separation;
+                                               b.launchSpeed = 10;
+                                             }});
     const Vec3 up = ball.GetTransform().Up();
     const Vec3 forward = ball.GetTransform().Forward();
     for (int launch = 0; launch < 3; ++launch) {
@@ -137,7 +138,8 @@ TEST_F(PinballTest, WithoutARangeEveryLaunchLeansExactlyTheSeparationToThePositi
 }
 
 TEST_F(PinballTest, ARandomLaunchLeansAtLeastTheSeparationToEitherSide) {
-  Pinball& ball = Ball("Ball", BallOptions{.rotation = Euler(0, 30, 0), .settings = [](Pinball& b) { b.initialLaunch = true; }});
+  Pinball& ball =
+      Ball("Ball", BallOptions{.rotation = Euler(0, 30, 0), .settings = [](Pinball& b) { b.initialLaunch = true; }});
   const Vec3 up = ball.GetTransform().Up();
   const Vec3 forward = ball.GetTransform().Forward();
   int positive = 0, negative = 0;
@@ -168,19 +170,19 @@ struct SpeedCase {
 
 TEST_F(PinballTest, TheSpeedLimitClampsOnlyWhatIsAboveIt) {
   const SpeedCase cases[] = {
-      {0, {300, 400, 0}, {300, 400, 0}},     // 0 never limits
-      {-5, {300, 400, 0}, {300, 400, 0}},    // nor below 0
-      {100, {60, 80, 0}, {60, 80, 0}},       // exactly at the limit
-      {100, {90, 120, 0}, {60, 80, 0}},      // above: same direction, at the limit
-      {100, {0, 100.5f, 0}, {0, 100, 0}},    // just above
-      {100, {0, 0, -30}, {0, 0, -30}},       // below
-      {100, {0, 0, -250}, {0, 0, -100}},
-      {12.5f, {0, 0, 13}, {0, 0, 12.5f}},
+      {0, {300, 400, 0}, {300, 400, 0}},   // 0 never limits
+      {-5, {300, 400, 0}, {300, 400, 0}},  // nor below 0
+      {100, {60, 80, 0}, {60, 80, 0}},     // exactly at the limit
+      {100, {90, 120, 0}, {60, 80, 0}},    // above: same direction, at the limit
+      {100, {0, 100.5f, 0}, {0, 100, 0}},  // just above
+      {100, {0, 0, -30}, {0, 0, -30}},     // below
+      {100, {0, 0, -250}, {0, 0, -100}},  {12.5f, {0, 0, 13}, {0, 0, 12.5f}},
   };
   for (const SpeedCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "maximum " << c.maximumSpeed << " velocity " << c.velocity.x << ","
                                     << c.velocity.y << "," << c.velocity.z);
-    Pinball& ball = Ball("Ball", BallOptions{.position = {0, 50, 0}, .settings = [&](Pinball& b) { b.maximumSpeed = c.maximumSpeed; }});
+    Pinball& ball = Ball(
+        "Ball", BallOptions{.position = {0, 50, 0}, .settings = [&](Pinball& b) { b.maximumSpeed = c.maximumSpeed; }});
     ball.ActivateBall();
     ball.SetVelocity(c.velocity);
     Steps(1);
@@ -205,14 +207,14 @@ TEST_F(PinballTest, DuplicateMakesAnActiveCopyNearTheSourceThatNeitherCollidesFo
   for (const DuplicateCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "launch " << c.initialLaunch << " ratio " << c.ratio);
     Pinball& source = Ball("Source", BallOptions{.position = {1, 2, 3}, .settings = [&](Pinball& b) {
-                                                b.initialLaunch = c.initialLaunch;
-                                                b.launchRange = 0;
-                                                b.maximumSpeed = 42;
-                                                b.collisionIgnoreTime = 0.1f;
-                                                b.duplicationOffsetToRadiusRatio = c.ratio;
-                                                b.destructionParticleSystem = burst;
-                                                b.duplicationParticleSystem = sparkle;
-                                              }});
+                                                   b.initialLaunch = c.initialLaunch;
+                                                   b.launchRange = 0;
+                                                   b.maximumSpeed = 42;
+                                                   b.collisionIgnoreTime = 0.1f;
+                                                   b.duplicationOffsetToRadiusRatio = c.ratio;
+                                                   b.destructionParticleSystem = burst;
+                                                   b.duplicationParticleSystem = sparkle;
+                                                 }});
     source.ActivateBall();
     source.SetVelocity({2, 0, -1});
     StepsUntil([&] { return source.CanCollide(); });
@@ -259,7 +261,8 @@ TEST_F(PinballTest, DuplicateMakesAnActiveCopyNearTheSourceThatNeitherCollidesFo
 }
 
 TEST_F(PinballTest, CopiesLieWithinTheOffsetRadiusOfTheSource) {
-  Pinball& source = Ball("Source", BallOptions{.settings = [](Pinball& b) { b.duplicationOffsetToRadiusRatio = 0.6f; }});
+  Pinball& source =
+      Ball("Source", BallOptions{.settings = [](Pinball& b) { b.duplicationOffsetToRadiusRatio = 0.6f; }});
   float farthest = 0;
   for (int i = 0; i < 60; ++i) {
     Pinball* copy = source.Duplicate();
@@ -281,8 +284,8 @@ TEST_F(PinballTest, MoveToTurnsTheBallAsIfItHadRolledThere) {
   for (const RollCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "turns " << c.turns << " scale " << c.scale);
     Pinball& ball = Ball("Ball", BallOptions{.position = {0, 1, 0}, .settings = [&](Pinball& b) {
-                                            b.Owner().GetTransform().SetLocalScale(Vec3(c.scale));
-                                          }});
+                                               b.Owner().GetTransform().SetLocalScale(Vec3(c.scale));
+                                             }});
     ball.ActivateBall();
     const float fullTurn = 2.0f * static_cast<float>(M_PI) * kRadius;  // the collider's radius, unscaled
     const Vec3 target = Vec3(c.turns * fullTurn, 1, 0);
@@ -377,10 +380,11 @@ TEST_P(BallDestructionTest, EachBallAnnouncesItsDestructionOnceWhileTheLevelRuns
   EXPECT_EQ(destroyed.Count(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BallDestructionTest,
-                         testing::Values(DestructionCase{LevelEnd::Running, false}, DestructionCase{LevelEnd::Success, false},
-                                         DestructionCase{LevelEnd::Fail, false}, DestructionCase{LevelEnd::Running, true},
-                                         DestructionCase{LevelEnd::Success, true}, DestructionCase{LevelEnd::Fail, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BallDestructionTest,
+    testing::Values(DestructionCase{LevelEnd::Running, false}, DestructionCase{LevelEnd::Success, false},
+                    DestructionCase{LevelEnd::Fail, false}, DestructionCase{LevelEnd::Running, true},
+                    DestructionCase{LevelEnd::Success, true}, DestructionCase{LevelEnd::Fail, true}));
 
 TEST_F(PinballTest, QuittingMidLevelAnnouncesNoLostBall) {
   Ball("A", BallOptions{.settings = [](Pinball& b) { b.activateOnStart = true; }});
@@ -393,8 +397,8 @@ TEST_F(PinballTest, QuittingMidLevelAnnouncesNoLostBall) {
 
 TEST_F(PinballTest, DestroyBallLeavesItsEffectWhereTheBallWas) {
   Pinball& ball = Ball("Ball", BallOptions{.position = {1, 2, 0}, .settings = [&](Pinball& b) {
-                                          b.destructionParticleSystem = Effect("Burst", kIdentityRotation);
-                                        }});
+                                             b.destructionParticleSystem = Effect("Burst", kIdentityRotation);
+                                           }});
   ball.ActivateBall();
   Steps(1);
   const Vec3 at = ball.Position();

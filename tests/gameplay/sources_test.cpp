@@ -92,11 +92,14 @@ class ContainerTest : public SourcesTest {
       o.GetTransform().SetPosition({0, 5, 0});
       container = &o.AddComponent<Container>();
     });
-    SceneObject& s = Make("Set", [&](SceneObject& o) { set = &o.AddComponent<PinballContainer>(); }, &c.GetTransform());
+    SceneObject& s = Make(
+        "Set", [&](SceneObject& o) { set = &o.AddComponent<PinballContainer>(); }, &c.GetTransform());
     s.GetTransform().SetLocalPosition({0, 1, 0});
-    balls.push_back(&Ball("BallA", BallOptions{.position = {-0.6f, 1, 0}, .gravity = true, .parent = &s.GetTransform()}));
+    balls.push_back(
+        &Ball("BallA", BallOptions{.position = {-0.6f, 1, 0}, .gravity = true, .parent = &s.GetTransform()}));
     decoration = &scene.CreateObject("Decoration", &s.GetTransform());
-    balls.push_back(&Ball("BallB", BallOptions{.position = {0.6f, 1, 0}, .gravity = true, .parent = &s.GetTransform()}));
+    balls.push_back(
+        &Ball("BallB", BallOptions{.position = {0.6f, 1, 0}, .gravity = true, .parent = &s.GetTransform()}));
     container->pinballSets.emplace_back(set);
   }
 };
@@ -142,7 +145,8 @@ TEST_F(ContainerTest, TheContainerTurnsToItsReleaseAngleAndFreesItsSetsInThatFra
   ExpectVec(carried[1], setT.TransformPoint({0.6f, 1, 0}), 1e-3f);
 
   app.RunFor(0.5, kFrame);
-  for (size_t i = 0; i < balls.size(); ++i) EXPECT_LT(balls[i]->Position().y, carried[i].y - 0.5f) << "falls from there";
+  for (size_t i = 0; i < balls.size(); ++i)
+    EXPECT_LT(balls[i]->Position().y, carried[i].y - 0.5f) << "falls from there";
 
   // Turning again reaches the target at once and frees nothing more.
   container->RotateToRelease();

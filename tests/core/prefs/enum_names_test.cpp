@@ -1,10 +1,10 @@
 // Member names of enumerations (engine/data/enum.h), which give the preference keys.
-#include "engine/data/enum.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
+
+#include "engine/data/enum.h"
 
 namespace {
 
@@ -56,10 +56,22 @@ TEST(EnumNames, FromStringMatchesNamesExactlyOrReadsADecimalNumber) {
     std::optional<Tiny> expected;
   };
   const Case cases[] = {
-      {"Low", Tiny::Low},   {"AlsoMid", Tiny::AlsoMid}, {"High", Tiny::High},    {"5", Tiny::Mid},
-      {"0", Tiny(0)},       {"255", Tiny(255)},         {"low", std::nullopt},   {"LOW", std::nullopt},
-      {" Low", std::nullopt}, {"Low ", std::nullopt},   {"", std::nullopt},      {"256", std::nullopt},
-      {"-1", std::nullopt}, {"+5", std::nullopt},       {"5x", std::nullopt},    {"0x5", std::nullopt},
+      {"Low", Tiny::Low},
+      {"AlsoMid", Tiny::AlsoMid},
+      {"High", Tiny::High},
+      {"5", Tiny::Mid},
+      {"0", Tiny(0)},
+      {"255", Tiny(255)},
+      {"low", std::nullopt},
+      {"LOW", std::nullopt},
+      {" Low", std::nullopt},
+      {"Low ", std::nullopt},
+      {"", std::nullopt},
+      {"256", std::nullopt},
+      {"-1", std::nullopt},
+      {"+5", std::nullopt},
+      {"5x", std::nullopt},
+      {"0x5", std::nullopt},
       {"Low,High", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::EnumFromString<Tiny>(c.text), c.expected) << '"' << c.text << '"';

@@ -41,7 +41,9 @@ TEST_F(OrvEncryptUtilTest, ConfigureTakesEightBytesEach) {
                       {kKey, "1234567"},
                       {kKey, "123456789"},
                       {kKey, ""},
-                      {"\xc3\xbc" "1234567", kIv},  // 8 characters, 9 bytes
+                      {"\xc3\xbc"
+                       "1234567",
+                       kIv},                           // 8 characters, 9 bytes
                       {std::string(8, '\x01'), kIv}};  // a weak DES key
   for (const auto& c : bad) {
     EXPECT_THROW(OrvEncryptUtil::Configure(c.key, c.iv), std::invalid_argument) << c.key << " / " << c.iv;
@@ -61,7 +63,9 @@ TEST_F(OrvEncryptUtilTest, CipherTextMatchesDesCbcPkcs7) {
   };
   const Case cases[] = {{"", "QOzqZO2SutQ="},
                         {"LevelInfo", "tzC6gxYjfcEaXK4HUragpA=="},
-                        {"Gr\xc3\xbc\xc3\x9f" "e, pinball!", "J3tBD0APAi9wXTJdOgErGQtRKBZPrXyW"}};
+                        {"Gr\xc3\xbc\xc3\x9f"
+                         "e, pinball!",
+                         "J3tBD0APAi9wXTJdOgErGQtRKBZPrXyW"}};
   for (const auto& c : cases) {
     EXPECT_EQ(OrvEncryptUtil::EncryptString(c.plain), c.cipher) << c.plain;
     EXPECT_EQ(OrvEncryptUtil::DecryptString(c.cipher), c.plain) << c.cipher;
@@ -70,8 +74,8 @@ TEST_F(OrvEncryptUtilTest, CipherTextMatchesDesCbcPkcs7) {
 
 TEST_F(OrvEncryptUtilTest, RoundTripsPadToWholeBlocks) {
   OrvEncryptUtil::Configure(kKey, kIv);
-  const std::string texts[] = {"", "a", "7 chars", "8 chars!", "sixteen chars!!!", std::string("nul\0inside", 10),
-                               std::string(1000, 'z')};
+  const std::string texts[] = {
+      "", "a", "7 chars", "8 chars!", "sixteen chars!!!", std::string("nul\0inside", 10), std::string(1000, 'z')};
   for (const auto& text : texts) {
     const std::string cipher = OrvEncryptUtil::EncryptString(text);
     const size_t blocks = text.size() / 8 + 1;  // a full last block gets a block of padding

@@ -78,8 +78,7 @@ TEST_F(OrvEnumPrefsExtTest, ObjectTextIsReadLikeTheJsonReaderDoes) {
 
   for (const char* text : {"{", "not json", R"({"CurrentLevelIndex":"three"})", "[1,2]", "42"}) {
     Store().SetString("LevelInfo", text);
-    EXPECT_THROW(OrvEnumPrefsExt::GetObject<LevelRecord>(TestPrefKeys::LevelInfo), nlohmann::json::exception)
-        << text;
+    EXPECT_THROW(OrvEnumPrefsExt::GetObject<LevelRecord>(TestPrefKeys::LevelInfo), nlohmann::json::exception) << text;
   }
 }
 

@@ -114,8 +114,11 @@ TEST_F(OrvPrefsTest, EnumReadRule) {
     const char* stored;  // nullptr: absent
     Difficulty expected;
   };
-  const Case cases[] = {{nullptr, Difficulty::Normal}, {"", Difficulty::Normal}, {"Easy", Difficulty::Easy},
-                        {"3", Difficulty::Hard}, {"-4", static_cast<Difficulty>(-4)}};
+  const Case cases[] = {{nullptr, Difficulty::Normal},
+                        {"", Difficulty::Normal},
+                        {"Easy", Difficulty::Easy},
+                        {"3", Difficulty::Hard},
+                        {"-4", static_cast<Difficulty>(-4)}};
   for (const auto& c : cases) {
     Store().DeleteAll();
     if (c.stored) Store().SetString("k", c.stored);

@@ -17,11 +17,17 @@ namespace {
 class Journal : public Component {
  public:
   explicit Journal(std::vector<std::string>* log, std::string name = "c") : log_(log), name_(std::move(name)) {}
-  void Awake() override { Note("Awake"); if (disableOnAwake) SetEnabled(false); }
+  void Awake() override {
+    Note("Awake");
+    if (disableOnAwake) SetEnabled(false);
+  }
   void OnEnable() override { Note("OnEnable"); }
   void OnDisable() override { Note("OnDisable"); }
   void Start() override { Note("Start"); }
-  void Update() override { Note("Update"); if (throwOnUpdate) throw std::runtime_error("boom"); }
+  void Update() override {
+    Note("Update");
+    if (throwOnUpdate) throw std::runtime_error("boom");
+  }
   void LateUpdate() override { Note("LateUpdate"); }
   void FixedUpdate() override { Note("FixedUpdate"); }
   void OnDestroy() override { Note("OnDestroy"); }

@@ -45,11 +45,11 @@ class RoutineTest : public ::testing::Test {
 };
 
 TEST_F(RoutineTest, WaitSecondsResumesOnTheFirstFrameAtOrPastTheTime) {
-  app.Frame(kFrame);                 // frame 1, t = 1/60
+  app.Frame(kFrame);  // frame 1, t = 1/60
   w.StartRoutine(w.WaitThenMark(0.5));
   app.RunFrames(40);
   ASSERT_EQ(w.marks.size(), 1u);
-  EXPECT_EQ(w.marks[0], 31);         // 1/60 + 0.5 is reached at frame 31
+  EXPECT_EQ(w.marks[0], 31);  // 1/60 + 0.5 is reached at frame 31
 }
 
 TEST_F(RoutineTest, ZeroSecondWaitResumesInTheSameFrameLoop) {

@@ -29,10 +29,10 @@ TEST(SystemOrder, EveryPhaseFollowsTheOrderNotTheOrderOfMaking) {
   app.AddSystem(physics, engine::SystemOrder::Physics);
   app.AddSystem(input, engine::SystemOrder::Input);
   app.Frame(1.0 / 60.0);
-  const std::vector<std::string> expected = {
-      "begin input",  "begin physics",  "begin tweens",  "begin kit",   "step input",   "step physics",
-      "step tweens",  "step kit",       "late input",    "late physics", "late tweens", "late kit",
-      "render input", "render physics", "render tweens", "render kit"};
+  const std::vector<std::string> expected = {"begin input",  "begin physics",  "begin tweens",  "begin kit",
+                                             "step input",   "step physics",   "step tweens",   "step kit",
+                                             "late input",   "late physics",   "late tweens",   "late kit",
+                                             "render input", "render physics", "render tweens", "render kit"};
   EXPECT_EQ(log, expected);
   app.RemoveSystem(kit);
   app.RemoveSystem(tweens);

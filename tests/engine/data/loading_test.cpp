@@ -51,11 +51,13 @@ TEST_F(LoadingTest, BrokenBuildListsGiveClearProblems) {
       {"{\"levels\": []}", "", "the build list needs a \"scenes\" list"},
       {"{\"scenes\": \"scenes/A.json\"}", "/scenes", "expected a list of scene files, got a string"},
       {"{\"scenes\": []}", "/scenes", "the build lists no scenes"},
-      {"{\"scenes\": [\"scenes/A.json\", 3]}", "/scenes/1", "expected a scene file such as \"scenes/Level1.json\", got a number"},
+      {"{\"scenes\": [\"scenes/A.json\", 3]}", "/scenes/1",
+       "expected a scene file such as \"scenes/Level1.json\", got a number"},
       {"{\"scenes\": [\"../A.json\"]}", "/scenes/0", "'../A.json' leaves the assets folder"},
       {"{\"scenes\": [\"/tmp/A.json\"]}", "/scenes/0", "'/tmp/A.json' is an absolute path"},
       {"{\"scenes\": [\"scenes/Missing.json\"]}", "/scenes/0", "no scene file 'scenes/Missing.json'"},
-      {"{\"scenes\": [\"scenes/A.json\", \"more/A.json\"]}", "/scenes/1", "a scene named 'A' is already in the build (at /scenes/0)"},
+      {"{\"scenes\": [\"scenes/A.json\", \"more/A.json\"]}", "/scenes/1",
+       "a scene named 'A' is already in the build (at /scenes/0)"},
   };
   for (const BuildCase& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(no build.json)");
@@ -110,7 +112,8 @@ TEST_F(LoadingTest, ObjectsAreMadeAndFoundInFileOrder) {
 TEST_F(LoadingTest, BackgroundLoadsFinishOnTheMainThreadInRequestOrder) {
   UseAssetFolder(app, FixtureDir("good"));
   std::vector<std::string> loaded;
-  auto sub = app.Scenes().SceneLoaded().Subscribe([&](const SceneLoadedEvent& e) { loaded.push_back(e.scene->Name()); });
+  auto sub =
+      app.Scenes().SceneLoaded().Subscribe([&](const SceneLoadedEvent& e) { loaded.push_back(e.scene->Name()); });
   auto first = app.Scenes().LoadSceneAsync("Level2", LoadSceneMode::Additive);
   auto second = app.Scenes().LoadSceneAsync("Level1", LoadSceneMode::Additive);
   EXPECT_FALSE(first->isDone);
@@ -153,9 +156,9 @@ TEST_F(LoadingTest, ResourcesSkipBrokenAssetsAndLogThem) {
   std::vector<TestConfig*> configs = Resources::Of(app).LoadAll<TestConfig>("mixed");
   ASSERT_EQ(configs.size(), 1u);
   EXPECT_EQ(configs[0]->title, "Ok");
-  EXPECT_EQ(app.GetLog().Count(LogLevel::Error,
-                               "resources/mixed/b_bad.json: /lives: expected a whole number, got a string"),
-            1u);
+  EXPECT_EQ(
+      app.GetLog().Count(LogLevel::Error, "resources/mixed/b_bad.json: /lives: expected a whole number, got a string"),
+      1u);
   EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 2u);
 }
 

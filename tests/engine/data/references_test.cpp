@@ -27,9 +27,9 @@ TEST_F(ReferencesTest, ReferencesResolveToObjectsAndComponentsForwardAndBack) {
   const Everything& e = Only<Everything>("Hero");
   SceneObject* sidekick = app.FindObject("Sidekick");
   ASSERT_NE(sidekick, nullptr);
-  EXPECT_EQ(e.other.Get(), sidekick);                                   // forward
-  EXPECT_EQ(e.target.Get(), sidekick->GetComponent<Target>());          // first component of the class
-  EXPECT_EQ(e.scorer.Get(), sidekick->GetComponent<BonusScorer>());     // named, of a derived class
+  EXPECT_EQ(e.other.Get(), sidekick);                                                 // forward
+  EXPECT_EQ(e.target.Get(), sidekick->GetComponent<Target>());                        // first component of the class
+  EXPECT_EQ(e.scorer.Get(), sidekick->GetComponent<BonusScorer>());                   // named, of a derived class
   EXPECT_EQ(sidekick->GetComponent<Target>()->follow.Get(), app.FindObject("Hero"));  // backward
 }
 
@@ -131,7 +131,7 @@ TEST_F(ReferencesTest, EventsCallOperationsWithTheEventOrAFixedArgument) {
 
   e.onScore.Invoke(7);
   EXPECT_EQ(sidekick.added, (std::vector<int>{7, 100}));  // event's argument, then the fixed one
-  EXPECT_EQ(sidekick.stops, 1);                            // an operation without argument
+  EXPECT_EQ(sidekick.stops, 1);                           // an operation without argument
   EXPECT_EQ(heard, (std::vector<int>{7}));
   e.onHit.Invoke();
   EXPECT_EQ(sidekick.stops, 2);

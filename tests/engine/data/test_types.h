@@ -112,7 +112,9 @@ class Spawner : public Component {
   TemplateRef prefab;
   Ref<SceneObject> spawned;
   void Spawn() { spawned = &App().Instantiate(*prefab, Vec3(0, -1, 0), kIdentityRotation); }
-  static void Reflect(TypeBuilder<Spawner>& t) { t.Field("prefab", &Spawner::prefab).Operation("Spawn", &Spawner::Spawn); }
+  static void Reflect(TypeBuilder<Spawner>& t) {
+    t.Field("prefab", &Spawner::prefab).Operation("Spawn", &Spawner::Spawn);
+  }
 };
 
 // One setting of every kind.

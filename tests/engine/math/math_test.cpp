@@ -1,10 +1,10 @@
 // Smoothing and look rotations: they must never hand a NaN to a transform.
+#include "engine/math/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "engine/math/math.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ TEST(SmoothDamp, HarmlessSmoothTimesAndTimeSteps) {
     float smoothTime, dt;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const Case c : {Case{0.0f, 0.016f}, Case{-1.0f, 0.016f}, Case{nan, 0.016f}, Case{0.3f, 0.0f},
-                       Case{0.3f, -0.1f}, Case{0.3f, nan}}) {
+  for (const Case c : {Case{0.0f, 0.016f}, Case{-1.0f, 0.016f}, Case{nan, 0.016f}, Case{0.3f, 0.0f}, Case{0.3f, -0.1f},
+                       Case{0.3f, nan}}) {
     float velocity = 0.0f;
     const float out = engine::SmoothDamp(1.0f, 5.0f, velocity, c.smoothTime, c.dt);
     EXPECT_TRUE(std::isfinite(out) && std::isfinite(velocity)) << c.smoothTime << " " << c.dt;

@@ -11,9 +11,9 @@ namespace physics_test {
 namespace {
 
 struct FastBall {
-  float speed;        // world units per second
-  float incidence;    // degrees from the wall's normal
-  double fixedStep;   // seconds
+  float speed;       // world units per second
+  float incidence;   // degrees from the wall's normal
+  double fixedStep;  // seconds
 };
 
 std::string Name(const ::testing::TestParamInfo<FastBall>& info) {

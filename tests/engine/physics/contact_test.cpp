@@ -177,16 +177,21 @@ TEST_P(LeavingTest, ObjectsThatLeaveSendAndGetNoMoreReports) {
 
   app.Frame(kFrame);
   switch (GetParam()) {
-    case Removal::Destroy: ball.Destroy(); break;
-    case Removal::DestroyFromReport: break;
-    case Removal::Deactivate: ball.SetActive(false); break;
-    case Removal::DisableCollider: ball.GetComponent<SphereCollider>()->SetEnabled(false); break;
+    case Removal::Destroy:
+      ball.Destroy();
+      break;
+    case Removal::DestroyFromReport:
+      break;
+    case Removal::Deactivate:
+      ball.SetActive(false);
+      break;
+    case Removal::DisableCollider:
+      ball.GetComponent<SphereCollider>()->SetEnabled(false);
+      break;
   }
   app.Frame(kFrame);
-  const int ballReports =
-      static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& e) {
-        return e.starts_with("Ball ") || e.ends_with(" Ball");
-      }));
+  const int ballReports = static_cast<int>(std::count_if(
+      log.begin(), log.end(), [](const std::string& e) { return e.starts_with("Ball ") || e.ends_with(" Ball"); }));
   if (GetParam() == Removal::DestroyFromReport) {
     EXPECT_EQ(ballReports, 2);  // the enter, heard by both, and nothing after it
   } else {
@@ -209,10 +214,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeavingTest,
                                            Removal::DisableCollider),
                          [](const auto& info) {
                            switch (info.param) {
-                             case Removal::Destroy: return "Destroy";
-                             case Removal::DestroyFromReport: return "DestroyFromReport";
-                             case Removal::Deactivate: return "Deactivate";
-                             case Removal::DisableCollider: return "DisableCollider";
+                             case Removal::Destroy:
+                               return "Destroy";
+                             case Removal::DestroyFromReport:
+                               return "DestroyFromReport";
+                             case Removal::Deactivate:
+                               return "Deactivate";
+                             case Removal::DisableCollider:
+                               return "DisableCollider";
                            }
                            return "";
                          });

@@ -1,5 +1,7 @@
 // Physics components in scene files, and copies of them.
 
+#include "engine/physics/physics_types.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "engine/data/resources.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"

@@ -106,14 +106,15 @@ TEST_P(FreezeTest, FrozenAxesHoldAgainstVelocityWritesImpulsesAndContacts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Constraints, FreezeTest,
-    ::testing::Values(FreezeCase{"X", RigidbodyConstraints::FreezePositionX, {0, 1, 1}},
-                      FreezeCase{"YZ", RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezePositionZ,
-                                 {1, 0, 0}},
-                      FreezeCase{"Rotation", RigidbodyConstraints::FreezeRotation, {1, 1, 1}},
-                      FreezeCase{"All", RigidbodyConstraints::FreezeAll, {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Constraints, FreezeTest,
+                         ::testing::Values(FreezeCase{"X", RigidbodyConstraints::FreezePositionX, {0, 1, 1}},
+                                           FreezeCase{"YZ",
+                                                      RigidbodyConstraints::FreezePositionY |
+                                                          RigidbodyConstraints::FreezePositionZ,
+                                                      {1, 0, 0}},
+                                           FreezeCase{"Rotation", RigidbodyConstraints::FreezeRotation, {1, 1, 1}},
+                                           FreezeCase{"All", RigidbodyConstraints::FreezeAll, {0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigidbodyTest, InstantModesChangeVelocityAtOnceAndOnlyImpulseDependsOnMass) {
   world.SetGravity({0, 0, 0});
@@ -303,8 +304,11 @@ struct BounceCase {
 
 TEST(PhysicsMaterialTest, SurfacesCombineTheirBouncinessByTheirRules) {
   using enum PhysicsMaterialCombine;
-  const BounceCase cases[] = {{Average, Average, 0.4f},   {Minimum, Average, 0.0f}, {Average, Maximum, 0.8f},
-                              {Multiply, Minimum, 0.0f},  {Maximum, Multiply, 0.8f}};
+  const BounceCase cases[] = {{Average, Average, 0.4f},
+                              {Minimum, Average, 0.0f},
+                              {Average, Maximum, 0.8f},
+                              {Multiply, Minimum, 0.0f},
+                              {Maximum, Multiply, 0.8f}};
   for (const BounceCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ballRule) * 10 + static_cast<int>(c.floorRule));
     Application app(testing_support::QuietOptions());

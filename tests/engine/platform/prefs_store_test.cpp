@@ -266,7 +266,7 @@ TEST(PrefsPaths, DataFolderFollowsXdgThenHome) {
       {"/data/xdg", "/home/p", "/data/xdg/pinball"},
       {"/data/xdg/", "/home/p", "/data/xdg/pinball"},
       {nullptr, "/home/p", "/home/p/.local/share/pinball"},
-      {"", "/home/p", "/home/p/.local/share/pinball"},          // empty: ignored
+      {"", "/home/p", "/home/p/.local/share/pinball"},              // empty: ignored
       {"relative/dir", "/home/p", "/home/p/.local/share/pinball"},  // relative: ignored
   };
   for (const auto& c : cases) {
@@ -356,7 +356,9 @@ TEST_F(PrefsStoreFileTest, AStoreThatCannotBeWrittenStillOpensReadsAndSaysWhyEac
          f.seekp(18);
          f.put('\x03');
        },
-       {}, "the file refuses writes", true},
+       {},
+       "the file refuses writes",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

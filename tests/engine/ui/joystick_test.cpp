@@ -153,7 +153,7 @@ TEST_F(JoystickTest, OnlyTheFirstFingerThatBeganOnThePadDrivesIt) {
   MoveTo(centre, 1);
   EXPECT_FALSE(pad.IsHeld());
   Down(centre + Vec2(0, 50), 2);
-  EXPECT_EQ(pad.FingerId(), 1);  // the second finger held gets the input's id 1
+  EXPECT_EQ(pad.FingerId(), 1);    // the second finger held gets the input's id 1
   Down(centre + Vec2(-50, 0), 3);  // a second finger on the held pad
   MoveTo(centre + Vec2(-90, 0), 3);
   EXPECT_FLOAT_EQ(pad.Vertical(), 0.5f);
