@@ -17,6 +17,8 @@
 #include "engine/render/gl_window.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui_painter.h"
+#include "engine/ui/ui_system.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
@@ -61,7 +63,11 @@ std::future<Screen> OpenScreenAsync(const Options& options) {
   engine::WindowOptions wo;
   wo.width = options.width;
   wo.height = options.height;
-  return std::async(std::launch::async, [wo, ro = RendererOptionsFor(options)] {
+  engine::RendererOptions ro = RendererOptionsFor(options);
+  // The fonts are read on a thread of their own while the GL driver starts.
+  std::future<engine::Fonts> fonts =
+      std::async(std::launch::async, [folders = ro.fontFolders] { return engine::Fonts::Load(folders); });
+  return std::async(std::launch::async, [wo, ro = std::move(ro), fonts = std::move(fonts)]() mutable {
 #ifdef PINBALL_LSAN
     // The GL driver and SDL keep allocations of their own for the life of the process, which
     // LeakSanitizer would report as ours: what this thread (their start) allocates is not counted.
@@ -72,7 +78,7 @@ std::future<Screen> OpenScreenAsync(const Options& options) {
 #endif
     Screen screen;
     screen.window = engine::GlWindow::Open(wo);
-    screen.renderer = std::make_unique<engine::Renderer>(screen.window->IsEs(), ro);
+    screen.renderer = std::make_unique<engine::Renderer>(screen.window->IsEs(), ro, fonts.get());
     screen.window->ReleaseContext();
     return screen;
   });
@@ -106,6 +112,17 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
     if (firstPicture.FramesBefore() > 3) SDL_Delay(static_cast<Uint32>(kTargetFrame * 1000.0));
   }
 
+  // While the window still opens, the text of the first picture is baked into glyph atlases here
+  // (the GL thread would bake them at the first frame, on the way to the first picture).
+  std::vector<engine::BakedAtlas> baked;
+  if (settled && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    try {
+      baked = engine::BakeAtlasesFor(engine::Fonts::Load(RendererOptionsFor(options).fontFolders),
+                                     engine::UiSystem::Of(app).BuildDrawList());
+    } catch (const engine::RenderError&) {
+      baked.clear();  // the renderer bakes them itself, or says what is wrong with the fonts
+    }
+  }
   Screen screen;
   try {
     screen = opening.get();
@@ -116,6 +133,7 @@ int RunWindowLoop(engine::Application& app, const Options& options, const std::f
   std::unique_ptr<engine::GlWindow>& window = screen.window;
   std::unique_ptr<engine::Renderer>& renderer = screen.renderer;
   window->MakeContextCurrent();
+  renderer->AdoptGlyphAtlases(std::move(baked));
   out << "pinball: " << window->Description() << (window->VsyncOn() ? ", vsync" : ", 60 fps cap") << '\n';
 
   auto& input = engine::Input::Of(app);

@@ -115,10 +115,12 @@ bool IsSoftwareRenderer(std::string_view glRenderer) {
 
 int DefaultSamples(std::string_view glRenderer) { return IsSoftwareRenderer(glRenderer) ? 0 : 4; }
 
-Renderer::Renderer(bool es, RendererOptions options) : options_(std::move(options)), es_(es) {
+Renderer::Renderer(bool es, RendererOptions options) : Renderer(es, options, Fonts::Load(options.fontFolders)) {}
+
+Renderer::Renderer(bool es, RendererOptions options, Fonts fonts) : options_(std::move(options)), es_(es) {
   lit_ = std::make_unique<Shader>(es_, kLitVertex, kLitFragment,
                                   std::initializer_list<const char*>{"aPosition", "aNormal"});
-  ui_ = std::make_unique<UiPainter>(es_, Fonts::Load(options_.fontFolders));
+  ui_ = std::make_unique<UiPainter>(es_, std::move(fonts));
   GLint maxSamples = 0;
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   int wanted = 0;
@@ -151,6 +153,8 @@ Renderer::~Renderer() {
   gl::DeleteVertexArrays(1, &spriteVao_);
   FreeTargets();
 }
+
+void Renderer::AdoptGlyphAtlases(std::vector<BakedAtlas> atlases) { ui_->Adopt(std::move(atlases)); }
 
 Shader& Renderer::SpriteShader() {
   // Built on first use: the first frames of most scenes have no sparks or lines, and every

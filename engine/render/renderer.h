@@ -21,6 +21,7 @@
 #include "engine/debug/gizmos.h"
 #include "engine/math/color.h"
 #include "engine/math/math.h"
+#include "engine/render/font.h"
 #include "engine/render/gl_api.h"
 #include "engine/ui/ui_system.h"
 
@@ -29,6 +30,7 @@ namespace engine {
 class Application;
 class Camera;
 class UiPainter;
+struct BakedAtlas;
 class MeshRenderer;
 class Shader;
 class Mesh;
@@ -56,6 +58,8 @@ class Renderer {
 
   // Throws RenderError when a shader does not build or no font is found.
   Renderer(bool es, RendererOptions options = {});
+  // With fonts read already (Fonts::Load, on any thread); options.fontFolders is not read again.
+  Renderer(bool es, RendererOptions options, Fonts fonts);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -81,6 +85,9 @@ class Renderer {
   // before the swap).
   std::vector<unsigned char> ReadPresented(int drawableWidth, int drawableHeight);
   int Samples() const { return samples_; }
+  // Glyph atlases baked ahead (BakeAtlasesFor, with the fonts of options.fontFolders): the text
+  // they cover is drawn without baking at its first frame.
+  void AdoptGlyphAtlases(std::vector<BakedAtlas> atlases);
   // GPU copies of meshes held now: one per primitive shape in use and one per CPU mesh (a CPU
   // mesh's copy is freed at the first Draw after the mesh is gone).
   size_t GpuMeshCount() const { return meshes_.size() + generated_.size(); }

@@ -102,6 +102,10 @@ UiPainter::~UiPainter() {
 void UiPainter::Bake(Atlas& atlas, bool bold, float size) {
   Flush();  // what is waiting is drawn with the texture it was made for, before the binding changes
   atlas.bitmap = BakeGlyphs(fonts_.Face(bold), size, atlas.codepoints);
+  Upload(atlas);
+}
+
+void UiPainter::Upload(Atlas& atlas) {
   if (!atlas.texture) gl::GenTextures(1, &atlas.texture);
   gl::BindTexture(GL_TEXTURE_2D, atlas.texture);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -119,8 +123,17 @@ UiPainter::Atlas& UiPainter::AtlasFor(bool bold, float& size) {
   size = static_cast<float>(px);
   Atlas& atlas = atlases_[{bold, px}];
   if (!atlas.texture) {
-    atlas.codepoints = CommonCodepoints();
-    Bake(atlas, bold, size);
+    auto ahead = adopted_.find({bold, px});
+    if (ahead != adopted_.end()) {
+      Flush();  // what is waiting is drawn with the texture it was made for, before the binding changes
+      atlas.codepoints = std::move(ahead->second.codepoints);
+      atlas.bitmap = std::move(ahead->second.bitmap);
+      adopted_.erase(ahead);
+      Upload(atlas);
+    } else {
+      atlas.codepoints = CommonCodepoints();
+      Bake(atlas, bold, size);
+    }
   }
   return atlas;
 }
@@ -225,6 +238,46 @@ void UiPainter::AddText(const UiDrawItem& item) {
   }
   for (const PlacedLine& u : layout.underlines)
     AddRect({u.from.x, u.from.y - u.thickness * 0.5f, u.length, u.thickness}, u.color, 0.0f);
+}
+
+void UiPainter::Adopt(std::vector<BakedAtlas> atlases) {
+  for (BakedAtlas& a : atlases) {
+    const std::pair<bool, int> key{a.bold, a.pixels};
+    if (!atlases_.count(key)) adopted_[key] = std::move(a);
+  }
+}
+
+std::vector<BakedAtlas> BakeAtlasesFor(const Fonts& fonts, const std::vector<UiDrawItem>& items) {
+  // The atlases AddText would make, with the code points in the order it would add them.
+  std::map<std::pair<bool, int>, std::vector<uint32_t>> wanted;
+  for (const UiDrawItem& item : items) {
+    if (item.kind == UiDrawItem::Rect) continue;
+    TextStyle style;
+    style.fontSize = item.fontSize;
+    style.alignment = item.alignment;
+    style.bold = item.bold;
+    const TextLayout layout = LayoutText(fonts, item.runs, style, item.rect);
+    for (const PlacedGlyph& g : layout.glyphs) {
+      if (g.color.a <= 0.0f) continue;
+      const int px = std::clamp(static_cast<int>(std::lround(g.size)), kMinAtlasSize, kMaxAtlasSize);
+      auto [it, made] = wanted.try_emplace({g.bold, px});
+      std::vector<uint32_t>& cps = it->second;
+      if (made) cps = CommonCodepoints();
+      if (std::find(cps.begin(), cps.end(), g.codepoint) != cps.end()) continue;
+      const uint32_t cp = fonts.Face(g.bold).HasGlyph(g.codepoint) ? g.codepoint : 0xFFFDu;
+      if (std::find(cps.begin(), cps.end(), cp) == cps.end()) cps.push_back(cp);
+    }
+  }
+  std::vector<BakedAtlas> baked;
+  for (auto& [key, cps] : wanted) {
+    BakedAtlas a;
+    a.bold = key.first;
+    a.pixels = key.second;
+    a.bitmap = BakeGlyphs(fonts.Face(a.bold), static_cast<float>(a.pixels), cps);
+    a.codepoints = std::move(cps);
+    baked.push_back(std::move(a));
+  }
+  return baked;
 }
 
 void UiPainter::Flush() {

@@ -20,6 +20,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui_painter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -246,6 +247,50 @@ TEST_F(RenderGlTest, TheUiIsDrawnOverTheScene) {
       again += p.r > 200 && p.g > 200 ? 1 : 0;
     }
   EXPECT_EQ(again, white);
+}
+
+TEST_F(RenderGlTest, TextBakedAheadIsDrawnAsTextBakedAtItsFirstFrame) {
+  SceneObject& root = scene.CreateObject("Canvas");
+  root.AddComponent<Canvas>();
+  SceneObject& caption = scene.CreateObject("Caption");
+  caption.GetTransform().SetParent(&root.GetTransform(), false);
+  caption.AddComponent<RectTransform>().sizeDelta = {170, 120};
+  auto& label = caption.AddComponent<TextLabel>();
+  // A size and a bold size of their own, a letter outside the common set (Omega) and one the
+  // fonts lack (drawn as the replacement mark).
+  label.text = "<b>Q</b> \xCE\xA9 \xF0\x9F\x8E\xB1 e";
+  label.fontSize = 47;
+
+  const std::vector<BakedAtlas> ahead = BakeAtlasesFor(Fonts::Load({}), UiSystem::Of(app).BuildDrawList());
+  ASSERT_EQ(ahead.size(), 2u);
+  EXPECT_NE(ahead[0].bold, ahead[1].bold);
+  for (const BakedAtlas& a : ahead) {
+    EXPECT_EQ(a.pixels, ahead[0].pixels) << "one size, in both faces";
+    const bool omega = std::find(a.codepoints.begin(), a.codepoints.end(), 0x3A9u) != a.codepoints.end();
+    EXPECT_EQ(omega, !a.bold) << "only the regular face shows the Omega";
+    EXPECT_TRUE(a.bitmap.boxes.count('Q'));
+    EXPECT_FALSE(a.bitmap.boxes.count(0x1F3B1u));
+  }
+
+  std::vector<unsigned char> onFirstUse, bakedAhead;
+  int w = 0, h = 0;
+  {
+    Renderer fresh(window_->IsEs());
+    ASSERT_TRUE(fresh.Draw(app, kWidth, kHeight, true));
+    onFirstUse = fresh.ReadPixels(w, h);
+  }
+  {
+    Renderer adopting(window_->IsEs());
+    adopting.AdoptGlyphAtlases(ahead);
+    ASSERT_TRUE(adopting.Draw(app, kWidth, kHeight, true));
+    bakedAhead = adopting.ReadPixels(w, h);
+  }
+  ASSERT_EQ(onFirstUse.size(), bakedAhead.size());
+  EXPECT_TRUE(onFirstUse == bakedAhead);
+  // The text is there at all: some pixels are not the background.
+  size_t lit = 0;
+  for (size_t i = 0; i < bakedAhead.size(); i += 4) lit += bakedAhead[i] > 128 ? 1 : 0;
+  EXPECT_GT(lit, 50u);
 }
 
 TEST_F(RenderGlTest, AStillFrameIsNotDrawnAgain) {
