@@ -54,6 +54,49 @@ TEST_F(RigidbodyTest, ASleepingBallFallsWhenItsFloorGoes) {
   }
 }
 
+// A ball held on a slope by a kinematic blade, long past the time a free ball takes to fall
+// asleep, rolls on as soon as the blade moves out of its way (however the blade is moved).
+TEST_F(RigidbodyTest, ABallHeldOnASlopeByAKinematicBladeRollsWhenTheBladeMovesAway) {
+  struct Case {
+    const char* what;
+    bool swing;  // turned away by its angular velocity, or lifted by MovePosition
+  };
+  for (const Case& c : {Case{"blade swung away", true}, Case{"blade lifted away", false}}) {
+    SCOPED_TRACE(c.what);
+    const Quat tilt = glm::angleAxis(glm::radians(-12.5f), Vec3(0, 0, 1));  // down to the right
+    SceneObject& shelf = Box("Shelf", {0, 0, 0}, {6, 0.25f, 1.2f});
+    shelf.GetTransform().SetRotation(tilt);
+    // The blade stands across the slope below the ball, pivoting about its top end.
+    SceneObject& blade = scene.CreateObject("Blade");
+    blade.GetTransform().SetPosition(tilt * Vec3(1.0f, 1.2f, 0));
+    auto& bar = blade.AddComponent<BoxCollider>();
+    bar.SetSize({0.3f, 1.0f, 1.2f});
+    bar.SetCenter({0, -0.5f, 0});
+    blade.AddComponent<Rigidbody>().SetKinematic(true);
+    SceneObject& ball = Ball("Ball", tilt * Vec3(0.0f, 0.125f + kBallRadius + 0.01f, 0));
+    app.RunFor(4.0);
+    const Vec3 held = ball.GetTransform().Position();
+    ASSERT_LT(glm::length(Body(ball).Velocity()), 0.05f) << "the ball rests against the blade";
+    ASSERT_GT(held.x, 0.5f) << "the ball rolled down to the blade";
+
+    if (c.swing) {
+      Body(blade).SetAngularVelocity({0, 0, glm::radians(720.0f)});  // its foot swings down the slope, off the ball
+      app.RunFor(0.125);
+      Body(blade).SetAngularVelocity({0, 0, 0});
+    } else {
+      Body(blade).MovePosition(blade.GetTransform().Position() + Vec3(0, 3, 0));
+    }
+    app.RunFor(0.5);
+    EXPECT_FALSE(Body(ball).IsSleeping());
+    EXPECT_GT(ball.GetTransform().Position().x, held.x + 0.1f);
+    EXPECT_GT(Body(ball).Velocity().x, 0.3f);
+    ball.Destroy();
+    blade.Destroy();
+    shelf.Destroy();
+    app.Frame(kFrame);
+  }
+}
+
 TEST_F(RigidbodyTest, GravityIsAWorldSettingAndBodiesMayOptOut) {
   world.SetGravity({0, 0, -4});
   SceneObject& falling = Ball("Falling", {0, 0, 0});
