@@ -134,6 +134,8 @@ std::optional<float> ClearViewLayout::ArrangeGroup(std::vector<Member>& members,
   std::optional<float> top;
   if (restTop) top = search(begin + 1, *restTop + gap + h, *restTop + gap + h, true);
   if (!top && !restTop) top = search(begin + 1, wanted, screen.y, true);
+  // With no room just above the rest, any free place above the flippers beats leaving it out.
+  if (!top && restTop) top = search(begin + 1, wanted, screen.y, true);
   if (!top && members[begin].optional) {
     members[begin].item->Owner().SetActive(false);
     return restTop;

@@ -119,7 +119,8 @@ TEST_P(LevelLooksTest, StartScreenTextsGoalLinesAndCountKeepClearOfThePieces) {
 
 // The start screen's badge, hint and prompt read as one group: all shown, in that order from the
 // top, none of them below the flippers' line, and a small gap apart, save where the place right
-// above the next one is taken (by a piece or one of the level's texts).
+// above the next one is taken (by a piece or one of the level's texts); there the badge stands
+// apart, in a free place of its own.
 TEST_P(LevelLooksTest, StartScreenTextsReadAsOneGroupAboveTheFlippers) {
   ShippedLevelGame game(GetParam());
   SceneObject* start = game.app.FindObject("StartScreen");
@@ -139,7 +140,7 @@ TEST_P(LevelLooksTest, StartScreenTextsReadAsOneGroupAboveTheFlippers) {
   for (const char* name : {"LevelNumber", "Hint", "StartPrompt"}) {
     SceneObject* o = FindBelow(*start, name);
     ASSERT_NE(o, nullptr) << name;
-    if (!o->ActiveInHierarchy()) continue;  // an optional text without room
+    ASSERT_TRUE(o->ActiveInHierarchy()) << name << " is left out";
     column.push_back(o->GetComponent<RectTransform>()->ScreenRect());
     EXPECT_GE(column.back().y, flippers) << name << " " << Describe(column.back()) << " is below the flippers";
   }
@@ -147,12 +148,13 @@ TEST_P(LevelLooksTest, StartScreenTextsReadAsOneGroupAboveTheFlippers) {
   for (size_t i = 1; i < column.size(); ++i) {
     const UiRect &above = column[i - 1], &below = column[i];
     const float gap = above.y - (below.y + below.height);
-    EXPECT_GE(gap, 0.0f) << Describe(above) << " is not above " << Describe(below);
-    if (gap <= 2.0f * layout->groupGap * scale) continue;
     UiRect closer = above;
     closer.y = below.y + below.height + layout->groupGap * scale;
     bool blocked = false;
     for (const UiRect& r : taken) blocked = blocked || hud::Overlap(hud::Grown(closer, layout->margin * scale), r);
+    if (i == 1 && blocked) continue;  // the badge stands apart
+    EXPECT_GE(gap, 0.0f) << Describe(above) << " is not above " << Describe(below);
+    if (gap <= 2.0f * layout->groupGap * scale) continue;
     EXPECT_TRUE(blocked) << Describe(above) << " is " << gap << " px above " << Describe(below)
                          << " though the place right above it is free";
   }
