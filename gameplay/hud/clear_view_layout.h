@@ -11,10 +11,19 @@
 // Items are placed in the order of the lists, the optional ones last; each keeps clear of the
 // ones placed before it. An item that is hidden when the level loads is left as it is.
 //
+// Items also named in `group` (top to bottom) are kept together as one column, `groupGap` apart
+// and in that order, above the flippers' line: the column goes as a whole to the free place
+// nearest `groupHeight` (its middle, as a share of the screen's height from the bottom). Only
+// where no free place holds it all does it split, its first item first: the rest of the column
+// is placed by the same rule, and that item goes as close above it as it finds room (else to its
+// nearest free place; an optional one without a free place is hidden).
+// The group is placed before the other items.
+//
 // A screen of the start scene arranges on every level load (OhcLevelEvents.OnLoad). A level's own
 // UI sets arrangeOnAwake: it arranges once, when the level's objects are created, before the
 // screens, which then keep clear of it.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -28,6 +37,10 @@ class ClearViewLayout : public engine::Component {
   std::vector<engine::Ref<engine::RectTransform>> optionalItems;
   // Rectangles of this canvas to keep clear of too: the shown children of each (markers).
   std::vector<engine::Ref<engine::RectTransform>> alsoAvoid;
+  // Items kept together as one column, top to bottom (each also listed in items or optionalItems).
+  std::vector<engine::Ref<engine::RectTransform>> group;
+  float groupGap = 12.0f;       // reference pixels between the column's items
+  float groupHeight = 0.62f;    // where the column's middle is wanted, as a share of the screen's height
   float margin = 10.0f;         // reference pixels kept free around each item
   float step = 4.0f;            // reference pixels between the heights tried
   bool arrangeOnAwake = false;  // arrange on creation instead of on every level load
@@ -45,6 +58,9 @@ class ClearViewLayout : public engine::Component {
     t.Field("items", &ClearViewLayout::items)
         .Field("optionalItems", &ClearViewLayout::optionalItems)
         .Field("alsoAvoid", &ClearViewLayout::alsoAvoid)
+        .Field("group", &ClearViewLayout::group)
+        .Field("groupGap", &ClearViewLayout::groupGap)
+        .Field("groupHeight", &ClearViewLayout::groupHeight)
         .Field("margin", &ClearViewLayout::margin)
         .Field("step", &ClearViewLayout::step)
         .Field("arrangeOnAwake", &ClearViewLayout::arrangeOnAwake)
@@ -52,6 +68,14 @@ class ClearViewLayout : public engine::Component {
   }
 
  private:
+  struct Member {
+    engine::RectTransform* item = nullptr;
+    bool optional = false;
+  };
+  // Places members [begin, end) of the column: all together where a free place holds them, else
+  // the rest first and the first member on its own above them. Returns the top (pixels) of what it placed.
+  std::optional<float> ArrangeGroup(std::vector<Member>& members, size_t begin, std::vector<engine::UiRect>& obstacles,
+                                    float floor);
   engine::SubscriptionBag disposables;
   std::vector<float> designedY;  // anchoredPosition.y of each item (then optional item) as placed
 };

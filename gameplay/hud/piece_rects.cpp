@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "gameplay/flippers/flipper.h"
 #include "gameplay/obstacles/rotators.h"
 
 namespace hud {
@@ -110,6 +112,25 @@ std::vector<engine::UiRect> PieceScreenRects(engine::Application& app) {
       if (Overlap(r, whole)) out.push_back(r);
   }
   return out;
+}
+
+float FlipperLine(engine::Application& app) {
+  const engine::Camera* camera = engine::Camera::Main(app);
+  std::optional<float> line;
+  if (!camera) return 0.0f;
+  const engine::UiRect whole{0.0f, 0.0f, camera->ScreenSize().x, camera->ScreenSize().y};
+  for (const Flipper* flipper : app.FindObjectsOfType<Flipper>()) {
+    const engine::SceneObject& o = flipper->Owner();
+    if (o.IsPersistent() || o.IsDestroyRequested() || !o.ActiveInHierarchy()) continue;
+    std::vector<engine::MeshRenderer*> renderers;
+    o.GetComponentsInChildren<engine::MeshRenderer>(renderers);
+    std::optional<float> top;
+    for (const engine::MeshRenderer* renderer : renderers)
+      for (const engine::UiRect& r : ScreenBounds(*renderer, *camera))
+        if (Overlap(r, whole)) top = std::max(top.value_or(r.y), r.y + r.height);
+    if (top) line = std::min(line.value_or(*top), *top);
+  }
+  return std::max(line.value_or(0.0f), 0.0f);
 }
 
 int CountOnTable(engine::Application& app, std::string_view tag) {

@@ -28,6 +28,11 @@ std::vector<engine::UiRect> ScreenBounds(const engine::MeshRenderer& renderer, c
 // for shapes smaller than the background share.
 std::vector<engine::UiRect> PieceScreenRects(engine::Application& app);
 
+// The flippers' line: the top edge (pixels) of the lowest flipper of the loaded levels as it
+// rests on the screen (a flipper higher up the table does not raise it; one off the screen is none); 0 (the screen's
+// bottom) on a table without flippers.
+float FlipperLine(engine::Application& app);
+
 // The objects of a tag still on the table (not on their way out at the end of the frame).
 int CountOnTable(engine::Application& app, std::string_view tag);
 

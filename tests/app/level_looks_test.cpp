@@ -28,6 +28,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "gameplay/ball/pinball.h"
+#include "gameplay/hud/clear_view_layout.h"
 #include "gameplay/hud/level_goal_view.h"
 #include "gameplay/hud/piece_rects.h"
 #include "gameplay/obstacles/chibi.h"
@@ -113,6 +114,49 @@ TEST_P(LevelLooksTest, StartScreenTextsGoalLinesAndCountKeepClearOfThePieces) {
     for (const UiRect& piece : pieces)
       EXPECT_FALSE(hud::Overlap(text, piece))
           << o->Name() << " " << Describe(text) << " covers a piece at " << Describe(piece);
+  }
+}
+
+// The start screen's badge, hint and prompt read as one group: all shown, in that order from the
+// top, none of them below the flippers' line, and a small gap apart, save where the place right
+// above the next one is taken (by a piece or one of the level's texts); there the badge stands
+// apart, in a free place of its own.
+TEST_P(LevelLooksTest, StartScreenTextsReadAsOneGroupAboveTheFlippers) {
+  ShippedLevelGame game(GetParam());
+  SceneObject* start = game.app.FindObject("StartScreen");
+  SceneObject* goal = game.app.FindObject("Goal");
+  ASSERT_TRUE(start && goal && start->ActiveInHierarchy());
+  const auto* layout = start->GetComponent<ClearViewLayout>();
+  ASSERT_NE(layout, nullptr);
+  const float flippers = hud::FlipperLine(game.app);
+  EXPECT_GT(flippers, 0.0f) << "every level has flippers";
+  std::vector<UiRect> taken = hud::PieceScreenRects(game.app);
+  for (const char* name : {"GoalLine", "GoalNote"})
+    if (SceneObject* o = FindBelow(*goal, name); o && o->ActiveInHierarchy())
+      taken.push_back(o->GetComponent<RectTransform>()->ScreenRect());
+  if (SceneObject* count = game.app.FindObject("BallCounterLabel"))
+    taken.push_back(count->GetComponent<RectTransform>()->ScreenRect());
+  std::vector<UiRect> column;
+  for (const char* name : {"LevelNumber", "Hint", "StartPrompt"}) {
+    SceneObject* o = FindBelow(*start, name);
+    ASSERT_NE(o, nullptr) << name;
+    ASSERT_TRUE(o->ActiveInHierarchy()) << name << " is left out";
+    column.push_back(o->GetComponent<RectTransform>()->ScreenRect());
+    EXPECT_GE(column.back().y, flippers) << name << " " << Describe(column.back()) << " is below the flippers";
+  }
+  const float scale = FindBelow(*start, "Hint")->GetComponent<RectTransform>()->ScaleFactor();
+  for (size_t i = 1; i < column.size(); ++i) {
+    const UiRect &above = column[i - 1], &below = column[i];
+    const float gap = above.y - (below.y + below.height);
+    UiRect closer = above;
+    closer.y = below.y + below.height + layout->groupGap * scale;
+    bool blocked = false;
+    for (const UiRect& r : taken) blocked = blocked || hud::Overlap(hud::Grown(closer, layout->margin * scale), r);
+    if (i == 1 && blocked) continue;  // the badge stands apart
+    EXPECT_GE(gap, 0.0f) << Describe(above) << " is not above " << Describe(below);
+    if (gap <= 2.0f * layout->groupGap * scale) continue;
+    EXPECT_TRUE(blocked) << Describe(above) << " is " << gap << " px above " << Describe(below)
+                         << " though the place right above it is free";
   }
 }
 
