@@ -26,7 +26,10 @@ void Fill(engine::Scene& scene, int objects, int* hooks) {
   for (int i = 0; i < objects; ++i) scene.CreateObject("Ball").AddComponent<Counted>(hooks);
 }
 
-void BM_DestroyAll(benchmark::State& state) {
+// Fills a scene with state.range(0) objects, destroys them all and lets `finish` carry the
+// destruction out (the end-of-frame pass alone, or a whole frame).
+template <class Finish>
+void DestroyAll(benchmark::State& state, Finish finish, const char* leftOver) {
   engine::ApplicationOptions o;
   o.echoLog = false;
   engine::Application app(o);
@@ -38,31 +41,22 @@ void BM_DestroyAll(benchmark::State& state) {
     app.Frame(1.0 / 60.0);
     state.ResumeTiming();
     for (const auto& object : scene.Objects()) object->Destroy();
-    app.FlushDestroyed();
-    if (!scene.Objects().empty()) state.SkipWithError("objects were left after the pass");
+    finish(app);
+    if (!scene.Objects().empty()) state.SkipWithError(leftOver);
   }
   benchmark::DoNotOptimize(hooks);
   state.counters["objects"] = static_cast<double>(state.range(0));
 }
+
+void BM_DestroyAll(benchmark::State& state) {
+  DestroyAll(
+      state, [](engine::Application& app) { app.FlushDestroyed(); }, "objects were left after the pass");
+}
 BENCHMARK(BM_DestroyAll)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 void BM_DestroyAllInFrame(benchmark::State& state) {
-  engine::ApplicationOptions o;
-  o.echoLog = false;
-  engine::Application app(o);
-  engine::Scene& scene = app.Scenes().CreateScene("Bench");
-  int hooks = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Fill(scene, static_cast<int>(state.range(0)), &hooks);
-    app.Frame(1.0 / 60.0);
-    state.ResumeTiming();
-    for (const auto& object : scene.Objects()) object->Destroy();
-    app.Frame(1.0 / 60.0);
-    if (!scene.Objects().empty()) state.SkipWithError("objects were left after the frame");
-  }
-  benchmark::DoNotOptimize(hooks);
-  state.counters["objects"] = static_cast<double>(state.range(0));
+  DestroyAll(
+      state, [](engine::Application& app) { app.Frame(1.0 / 60.0); }, "objects were left after the frame");
 }
 BENCHMARK(BM_DestroyAllInFrame)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 

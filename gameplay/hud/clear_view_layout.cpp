@@ -205,15 +205,7 @@ void ClearViewLayout::Arrange() {
     auto covered = [&](float dy) {
       const engine::UiRect r{designed.x, designed.y + dy, designed.width, designed.height};
       if (r.y < screen.y || r.y + r.height > screen.y + screen.height) return -1.0f;
-      const engine::UiRect padded = hud::Grown(r, pad);
-      float area = 0.0f;
-      for (const engine::UiRect& o : obstacles)
-        if (hud::Overlap(padded, o)) {
-          const float w = std::min(padded.x + padded.width, o.x + o.width) - std::max(padded.x, o.x);
-          const float h = std::min(padded.y + padded.height, o.y + o.height) - std::max(padded.y, o.y);
-          area += std::max(w * h, 1e-3f);
-        }
-      return area;
+      return CoveredArea(r, pad, obstacles);
     };
     // The nearest free height, trying below before above at equal distance; without one, the
     // height where the least is covered.
