@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "engine/render/gl_api.h"
+#include "engine/render/gl_driver_preload.h"
 #include "engine/render/x11_window_watch.h"
 
 namespace engine {
@@ -44,8 +46,19 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options) {
   // Touches reach the game as touches and the mouse as the mouse; neither is copied to the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw RenderError(std::string("cannot start the video system: ") + SDL_GetError());
+  // For a window on a display, the GL driver's libraries load on a thread of their own while SDL
+  // connects to the display (PreloadGlDriver). SDL's event system starts before that load: its
+  // start asks D-Bus for the session bus, opening and closing libdbus, and would wait for the
+  // loader's lock all the while. The video system holds the event system from then on.
+  std::future<std::vector<std::string>> glLibraries;
+  if (options.visible) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+      throw RenderError(std::string("cannot start the video system: ") + SDL_GetError());
+    glLibraries = std::async(std::launch::async, PreloadGlDriver);
+  }
+  const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (options.visible) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  if (!videoStarted) throw RenderError(std::string("cannot start the video system: ") + SDL_GetError());
 
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
   if (options.visible && (driver == "offscreen" || driver == "dummy")) {
@@ -55,6 +68,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options) {
   std::unique_ptr<GlWindow> w(new GlWindow());
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  if (glLibraries.valid()) glLibraries.wait();  // SDL loads the GL library with the window
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
