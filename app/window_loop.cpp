@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl/window_input.h"
+#include "engine/platform/prefs_store.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
@@ -41,6 +42,7 @@ engine::RendererOptions RendererOptionsFor(const Options& options) {
   engine::RendererOptions r;
   r.fontFolders.push_back(std::filesystem::path(AssetFolder(options)) / "fonts");
   r.samples = options.msaa;
+  r.programCache = ProgramCacheFolderFor(options.prefs.empty() ? engine::DefaultPrefsPath() : options.prefs);
   return r;
 }
 
@@ -51,6 +53,10 @@ void WriteScreenshot(engine::Renderer& renderer, const std::string& path) {
 }
 
 }  // namespace
+
+std::filesystem::path ProgramCacheFolderFor(const std::string& prefsPath) {
+  return std::filesystem::path(prefsPath).replace_extension(".programs");
+}
 
 Screen::~Screen() {
   // The renderer frees its GL objects in the window's context, wherever the screen ends.

@@ -2,6 +2,7 @@
 // The game in a window: SDL events in, frames on real time, the renderer's picture out. Also
 // the headless screenshot, made on an offscreen GL context.
 
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <iosfwd>
@@ -27,6 +28,10 @@ struct Screen {
   Screen& operator=(Screen&&) = default;
   ~Screen();
 };
+
+// The folder of the linked shader programs kept between runs (engine::ProgramCache), beside the
+// preference store: "prefs.sqlite" keeps them in "prefs.programs".
+std::filesystem::path ProgramCacheFolderFor(const std::string& prefsPath);
 
 // Opens the window and makes its renderer on a worker thread, which releases the GL context
 // for the thread that takes the screen: the slow part of a launch (the GL driver's start, the

@@ -75,12 +75,21 @@ namespace engine::gl {
   X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
 
+// Functions the renderer does without (null when the driver has none): program binaries, which
+// ES 3.0 has and desktop GL 3.3 only with ARB_get_program_binary (see ProgramCache).
+#define ENGINE_GL_OPTIONAL_FUNCTIONS(X)          \
+  X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary) \
+  X(PFNGLPROGRAMBINARYPROC, ProgramBinary)       \
+  X(PFNGLPROGRAMPARAMETERIPROC, ProgramParameteri)
+
 #define ENGINE_GL_DECLARE(type, name) extern type name;
 ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
+ENGINE_GL_OPTIONAL_FUNCTIONS(ENGINE_GL_DECLARE)
 #undef ENGINE_GL_DECLARE
 
 // Loads every function from `getProc` (for example SDL_GL_GetProcAddress). Returns the name
-// of the first function that is missing, or an empty string when all were found.
+// of the first function that is missing, or an empty string when all were found (the optional
+// ones may stay null).
 const char* Load(void* (*getProc)(const char*));
 
 }  // namespace engine::gl

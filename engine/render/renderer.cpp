@@ -13,6 +13,7 @@
 #include "engine/render/mesh_data.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/program_cache.h"
 #include "engine/render/shader.h"
 #include "engine/render/ui_painter.h"
 #include "engine/ui/ui_system.h"
@@ -118,9 +119,10 @@ int DefaultSamples(std::string_view glRenderer) { return IsSoftwareRenderer(glRe
 Renderer::Renderer(bool es, RendererOptions options) : Renderer(es, options, Fonts::Load(options.fontFolders)) {}
 
 Renderer::Renderer(bool es, RendererOptions options, Fonts fonts) : options_(std::move(options)), es_(es) {
+  if (!options_.programCache.empty()) programs_ = std::make_unique<ProgramCache>(options_.programCache);
   lit_ = std::make_unique<Shader>(es_, kLitVertex, kLitFragment,
-                                  std::initializer_list<const char*>{"aPosition", "aNormal"});
-  ui_ = std::make_unique<UiPainter>(es_, std::move(fonts));
+                                  std::initializer_list<const char*>{"aPosition", "aNormal"}, programs_.get());
+  ui_ = std::make_unique<UiPainter>(es_, std::move(fonts), programs_.get());
   GLint maxSamples = 0;
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   int wanted = 0;
@@ -160,8 +162,9 @@ Shader& Renderer::SpriteShader() {
   // Built on first use: the first frames of most scenes have no sparks or lines, and every
   // shader built before the first frame delays it.
   if (!sprite_)
-    sprite_ = std::make_unique<Shader>(es_, kSpriteVertex, kSpriteFragment,
-                                       std::initializer_list<const char*>{"aPosition", "aColor", "aCorner"});
+    sprite_ =
+        std::make_unique<Shader>(es_, kSpriteVertex, kSpriteFragment,
+                                 std::initializer_list<const char*>{"aPosition", "aColor", "aCorner"}, programs_.get());
   return *sprite_;
 }
 

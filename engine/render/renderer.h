@@ -32,6 +32,7 @@ class Camera;
 class UiPainter;
 struct BakedAtlas;
 class MeshRenderer;
+class ProgramCache;
 class Shader;
 class Mesh;
 struct MeshData;
@@ -49,6 +50,9 @@ struct RendererOptions {
   std::optional<int> samples;
   // Folders searched for the fonts before the system's (the game passes <assets>/fonts).
   std::vector<std::filesystem::path> fontFolders;
+  // A folder for the linked shader programs (ProgramCache), so that later runs build none from
+  // source; empty for none.
+  std::filesystem::path programCache;
 };
 
 class Renderer {
@@ -125,6 +129,7 @@ class Renderer {
   void DrawGizmos(const Camera& camera);
 
   RendererOptions options_;
+  std::unique_ptr<ProgramCache> programs_;  // null without options.programCache
   bool es_;
   int samples_ = 0;
   int width_ = 0, height_ = 0;

@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/gl_window.h"
+#include "engine/render/program_cache.h"
 
 namespace engine {
 
@@ -26,13 +27,22 @@ GLuint Compile(GLenum kind, const std::string& source) {
 
 }  // namespace
 
-Shader::Shader(bool es, const char* vertexBody, const char* fragmentBody,
-               std::initializer_list<const char*> attributes) {
+Shader::Shader(bool es, const char* vertexBody, const char* fragmentBody, std::initializer_list<const char*> attributes,
+               const ProgramCache* cache) {
   const std::string head = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  const GLuint vs = Compile(GL_VERTEX_SHADER, head + vertexBody);
+  const std::string vertex = head + vertexBody, fragment = head + fragmentBody;
+  std::string key;
+  if (cache) {
+    key = ProgramCache::KeyFor(vertex, fragment, attributes);
+    program_ = gl::CreateProgram();
+    if (cache->Load(program_, key)) return;
+    gl::DeleteProgram(program_);  // the sources are built on a fresh program below
+    program_ = 0;
+  }
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
   GLuint fs = 0;
   try {
-    fs = Compile(GL_FRAGMENT_SHADER, head + fragmentBody);
+    fs = Compile(GL_FRAGMENT_SHADER, fragment);
   } catch (...) {
     gl::DeleteShader(vs);
     throw;
@@ -42,6 +52,7 @@ Shader::Shader(bool es, const char* vertexBody, const char* fragmentBody,
   gl::AttachShader(program_, fs);
   GLuint location = 0;
   for (const char* a : attributes) gl::BindAttribLocation(program_, location++, a);
+  if (cache && gl::ProgramParameteri) gl::ProgramParameteri(program_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   gl::LinkProgram(program_);
   gl::DeleteShader(vs);
   gl::DeleteShader(fs);
@@ -53,6 +64,7 @@ Shader::Shader(bool es, const char* vertexBody, const char* fragmentBody,
     gl::DeleteProgram(program_);
     throw RenderError(std::string("shader does not link: ") + log);
   }
+  if (cache) cache->Store(program_, key);
 }
 
 Shader::~Shader() {

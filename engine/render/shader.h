@@ -9,11 +9,15 @@
 
 namespace engine {
 
+class ProgramCache;
+
 class Shader {
  public:
   // `attributes` are bound to locations 0, 1, 2... in order. Throws RenderError with the
-  // driver's log when compiling or linking fails.
-  Shader(bool es, const char* vertexBody, const char* fragmentBody, std::initializer_list<const char*> attributes);
+  // driver's log when compiling or linking fails. With a cache, the program is taken from it
+  // when it holds this program for this driver, else built and stored there.
+  Shader(bool es, const char* vertexBody, const char* fragmentBody, std::initializer_list<const char*> attributes,
+         const ProgramCache* cache = nullptr);
   ~Shader();
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;

@@ -60,9 +60,10 @@ void main() {
 
 }  // namespace
 
-UiPainter::UiPainter(bool es, Fonts fonts) : es_(es), fonts_(std::move(fonts)) {
-  shader_ = std::make_unique<Shader>(es_, kUiVertex, kUiFragment,
-                                     std::initializer_list<const char*>{"aPosition", "aUv", "aColor", "aShape"});
+UiPainter::UiPainter(bool es, Fonts fonts, const ProgramCache* programs) : es_(es), fonts_(std::move(fonts)) {
+  shader_ =
+      std::make_unique<Shader>(es_, kUiVertex, kUiFragment,
+                               std::initializer_list<const char*>{"aPosition", "aUv", "aColor", "aShape"}, programs);
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &vbo_);
   gl::BindVertexArray(vao_);

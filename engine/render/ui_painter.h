@@ -14,6 +14,7 @@
 namespace engine {
 
 class Application;
+class ProgramCache;
 class Shader;
 
 // A glyph atlas baked ahead of its first use, on any thread (it needs no GL): the atlas of a
@@ -30,7 +31,8 @@ std::vector<BakedAtlas> BakeAtlasesFor(const Fonts& fonts, const std::vector<UiD
 
 class UiPainter {
  public:
-  UiPainter(bool es, Fonts fonts);
+  // With a program cache, its shader program is taken from there when it can be (see Shader).
+  UiPainter(bool es, Fonts fonts, const ProgramCache* programs = nullptr);
   ~UiPainter();
   UiPainter(const UiPainter&) = delete;
   UiPainter& operator=(const UiPainter&) = delete;
