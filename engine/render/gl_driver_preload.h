@@ -5,6 +5,7 @@
 // loads the same files with dlopen, on whichever thread calls it, so that the load can run
 // while SDL connects to the display; the driver's own dlopen then finds them in the process.
 //
+//   SDL_InitSubSystem(SDL_INIT_EVENTS);  // first: its D-Bus probe would wait for the load
 //   auto loading = std::async(std::launch::async, engine::PreloadGlDriver);
 //   SDL_InitSubSystem(SDL_INIT_VIDEO);  // the display's handshake meanwhile
 //   loading.wait();
