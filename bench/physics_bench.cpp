@@ -217,7 +217,7 @@ struct BareTable {
   ~BareTable() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
   }
-  void Step() {
+  [[gnu::noinline]] void Step() {  // (not inlined: a profiler can tell this side apart)
     const CalculateCombinedCallback friction = gCalculateCombinedFrictionCallback;
     const CalculateCombinedCallback restitution = gCalculateCombinedRestitutionCallback;
     gCalculateCombinedFrictionCallback = kBulletFriction;
