@@ -122,6 +122,10 @@ bool World::Reportable(const Collider& c) { return c.InWorld() && c.IsActiveAndE
 
 Vec3 World::VelocityBeforeStep(const Rigidbody& body) const { return bodies_[body.state_.index].velocityBeforeStep; }
 
+void World::PrefetchVelocityBeforeStep(const Rigidbody& body) const {
+  if (body.state_.joined) __builtin_prefetch(&bodies_[body.state_.index].velocityBeforeStep);
+}
+
 bool World::Listens(const Collider& c) {
   // The physics components (this collider and its body among them) hear no reports.
   const auto foreign = [](const SceneObject& object) {
@@ -301,7 +305,11 @@ void World::Prepare(float dt) {
   for (size_t i = 0; i < count; ++i) {
     if (i + kPrefetchAhead < count) {
       const BodySlot& ahead = bodies_[i + kPrefetchAhead];
-      Prefetch(ahead.object, sizeof(SceneObject));
+      // The rest of the object is read only when looking for destructions.
+      if (lookForDoomed)
+        Prefetch(ahead.object, sizeof(SceneObject));
+      else
+        Prefetch(&ahead.object->GetTransform(), sizeof(Transform));
       Prefetch(&ahead.body->getLinearVelocity(), sizeof(btVector3));
     }
     BodySlot& s = bodies_[i];

@@ -89,6 +89,8 @@ class World {
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   // The velocity of a joined dynamic body before the step.
   Vec3 VelocityBeforeStep(const Rigidbody& body) const;
+  // Asks for the memory that VelocityBeforeStep reads, ahead of its use.
+  void PrefetchVelocityBeforeStep(const Rigidbody& body) const;
 
  private:
   // What a step needs of a joined body, kept together so that a step walks one compact list.
