@@ -5,9 +5,10 @@
 // in the cache, as a game would. The "ratio" counter is engine time over bare Bullet time
 // (targets: at most 1.03 without listeners, 1.05 with a listener on every ball).
 //
-// Both worlds hold the same bodies with the same settings (sizes, masses, materials, sleeping
-// thresholds, continuous collision detection, solver settings) and start from the same
-// places and velocities, so they simulate the same motion. There is no gravity: the balls fly
+// Both worlds hold the same bodies with the same settings (sizes, collision margins, masses,
+// materials, sleeping thresholds, continuous collision detection, solver settings) and start
+// from the same places and velocities, so they simulate the same motion, bit for bit: the
+// "apart" counter shows how far apart the two worlds' bodies end up (0). There is no gravity: the balls fly
 // about the box like a gas, so a step costs the same however long the run (under gravity they
 // would pile up on the floor, and the cost of a step would grow through the run). Nearly all
 // of the 1000 balls stay awake and bouncing through the run: the "awake" counters show it for
@@ -24,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -179,6 +181,8 @@ struct BareTable {
     const PhysicsMaterial m = Bouncy();
     for (const auto& [centre, half] : Walls(t)) {
       boxes.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
+      // The engine's margin for a box (Bullet's own would be a tenth of its thinnest half size).
+      boxes.back()->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
       btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, boxes.back().get());
       info.m_friction = m.friction;
       info.m_restitution = m.bounciness;
@@ -213,7 +217,7 @@ struct BareTable {
   ~BareTable() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
   }
-  void Step() {
+  [[gnu::noinline]] void Step() {  // (not inlined: a profiler can tell this side apart)
     const CalculateCombinedCallback friction = gCalculateCombinedFrictionCallback;
     const CalculateCombinedCallback restitution = gCalculateCombinedRestitutionCallback;
     gCalculateCombinedFrictionCallback = kBulletFriction;
@@ -299,6 +303,17 @@ void BM_BallsEngineVsBareBullet(benchmark::State& state) {
     int awake = 0;
     for (auto& b : bare.bodies) awake += b->isActive() && !b->isStaticObject();
     return static_cast<double>(awake);
+  }();
+  // The farthest that a body of one world is from its counterpart in the other: 0 while the
+  // two worlds move alike, bit for bit.
+  state.counters["apart"] = [&] {
+    const btCollisionObjectArray& a = PhysicsWorld::Of(engine.app).Bullet().getCollisionObjectArray();
+    const btCollisionObjectArray& b = bare.world.getCollisionObjectArray();
+    if (a.size() != b.size()) return -1.0;
+    btScalar apart = 0.0f;
+    for (int i = 0; i < a.size(); ++i)
+      apart = std::max(apart, (a[i]->getWorldTransform().getOrigin() - b[i]->getWorldTransform().getOrigin()).length());
+    return static_cast<double>(apart);
   }();
   state.counters["engine_awake"] = [&] {
     int awake = 0;

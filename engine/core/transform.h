@@ -62,7 +62,8 @@ class Transform {
   // taken the world values, and need not look again while the mark stays clear.
   //   if (t.HasChanged(Transform::kPhysicsMark)) Sync(t.Position(), t.Rotation());
   //   t.ClearChanged(Transform::kPhysicsMark);
-  static constexpr uint8_t kPhysicsMark = 1;
+  static constexpr uint8_t kPhysicsMark = 1;  // the physics world's colliders with an object of their own
+  static constexpr uint8_t kBodyMark = 2;     // the physics world's rigid bodies
   bool HasChanged(uint8_t mark) const { return (changed_ & mark) != 0; }
   void ClearChanged(uint8_t mark) { changed_ = static_cast<uint8_t>(changed_ & ~mark); }
 

@@ -157,8 +157,10 @@ void ContactTracker::Deliver(Application& app) {
   }
   departed_.clear();  // from here on, departures concern the pairs of this step
 
-  // Each report reads both colliders and their objects, which lie all over memory: ask for
-  // the colliders of a report some reports ahead, and for their objects a little later.
+  // Each report reads both colliders, their objects and bodies, the objects' component lists
+  // and the bodies' records in the world, which lie all over memory, each found through the one
+  // before: ask for the colliders of a report some reports ahead, for their objects and bodies
+  // a little later, and for the lists and records a little later still.
   const size_t count = events_.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + 2 * kPrefetchAhead < count) {
@@ -170,6 +172,16 @@ void ContactTracker::Deliver(Application& app) {
       const Pair& ahead = *events_[i + kPrefetchAhead].pair;
       Prefetch(&ahead.a->Owner(), sizeof(SceneObject));
       Prefetch(&ahead.b->Owner(), sizeof(SceneObject));
+      if (ahead.a->state_.body) Prefetch(ahead.a->state_.body, sizeof(Rigidbody));
+      if (ahead.b->state_.body) Prefetch(ahead.b->state_.body, sizeof(Rigidbody));
+    }
+    if (i + kPrefetchAhead / 2 < count) {
+      const Pair& ahead = *events_[i + kPrefetchAhead / 2].pair;
+      for (const Collider* c : {ahead.a, ahead.b}) {
+        const auto& components = c->Owner().Components();
+        Prefetch(components.data(), components.size() * sizeof(components[0]));
+        if (c->state_.body) world_->PrefetchVelocityBeforeStep(*c->state_.body);
+      }
     }
     Report(app, events_[i]);
   }

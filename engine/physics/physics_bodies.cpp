@@ -62,6 +62,9 @@ void World::AddBody(Rigidbody& b) {
   slot.lastRotation = t.Rotation();
   PlaceBody(body, ToBt(slot.lastPosition + ComOffset(b, slot.lastRotation), slot.lastRotation), true);
   if (!body.getCollisionShape()) body.setCollisionShape(emptyShape_.get());
+  for (Rigidbody* other : b.Owner().GetComponents<Rigidbody>())
+    if (other != &b && other->state_.joined && other->state_.world == this)
+      slot.sharesObject = bodies_[other->state_.index].sharesObject = true;
   b.state_.joined = true;
   b.state_.index = bodies_.size();
   bodies_.push_back(slot);

@@ -122,6 +122,10 @@ bool World::Reportable(const Collider& c) { return c.InWorld() && c.IsActiveAndE
 
 Vec3 World::VelocityBeforeStep(const Rigidbody& body) const { return bodies_[body.state_.index].velocityBeforeStep; }
 
+void World::PrefetchVelocityBeforeStep(const Rigidbody& body) const {
+  if (body.state_.joined) __builtin_prefetch(&bodies_[body.state_.index].velocityBeforeStep);
+}
+
 bool World::Listens(const Collider& c) {
   // The physics components (this collider and its body among them) hear no reports.
   const auto foreign = [](const SceneObject& object) {
@@ -301,7 +305,11 @@ void World::Prepare(float dt) {
   for (size_t i = 0; i < count; ++i) {
     if (i + kPrefetchAhead < count) {
       const BodySlot& ahead = bodies_[i + kPrefetchAhead];
-      Prefetch(ahead.object, sizeof(SceneObject));
+      // The rest of the object is read only when looking for destructions.
+      if (lookForDoomed)
+        Prefetch(ahead.object, sizeof(SceneObject));
+      else
+        Prefetch(&ahead.object->GetTransform(), sizeof(Transform));
       Prefetch(&ahead.body->getLinearVelocity(), sizeof(btVector3));
     }
     BodySlot& s = bodies_[i];
@@ -309,10 +317,17 @@ void World::Prepare(float dt) {
       changes.doomedBodies.push_back(s.rb);
       continue;
     }
-    if (s.partsOnObject && glm::abs(s.object->GetTransform().LossyScale()) != s.scale) s.shapeDirty = true;
+    // A transform that nobody changed since the body's pose was last taken from it or written
+    // to it is where the body left it, at the scale its shape was built for.
+    Transform& t = s.object->GetTransform();
+    const bool moved = s.sharesObject || t.HasChanged(Transform::kBodyMark);
+    if (moved) {
+      t.ClearChanged(Transform::kBodyMark);
+      if (s.partsOnObject && glm::abs(t.LossyScale()) != s.scale) s.shapeDirty = true;
+    }
     if (s.childParts) CheckChildParts(*s.rb, s, changes);
     if (s.shapeDirty) RebuildBodyShape(*s.rb);
-    PushBody(s, dt);
+    PushBody(s, dt, moved);
   }
   // Colliders with a collision object of their own look at their transforms only when these
   // (or one above them) changed since the last pass took them.
@@ -466,12 +481,16 @@ void World::Apply(Changes& changes) {
     if (s.shapeDirty) RebuildBodyShape(*s.rb);
 }
 
-void World::PushBody(BodySlot& s, float dt) {
+void World::PushBody(BodySlot& s, float dt, bool moved) {
   btRigidBody& body = *s.body;
+  if (!moved && !s.kinematic && !s.commanded) {  // the common case: a body that Bullet alone moves
+    s.velocityBeforeStep = ToGlm(body.getLinearVelocity());
+    return;
+  }
   const Transform& t = s.object->GetTransform();
-  const Vec3 position = t.Position();
-  const Quat rotation = t.Rotation();
-  if (position != s.lastPosition || rotation != s.lastRotation) {
+  const Vec3 position = moved ? t.Position() : s.lastPosition;
+  const Quat rotation = moved ? t.Rotation() : s.lastRotation;
+  if (moved && (position != s.lastPosition || rotation != s.lastRotation)) {
     // Game code moved the object: the body jumps there.
     PlaceBody(body, ToBt(position + ComOffset(*s.rb, rotation), rotation), true);
     s.lastPosition = position;
@@ -562,6 +581,7 @@ void World::WriteBack() {
     if (s.kinematic) {
       if (!s.stepMoved) continue;
       WritePose(t, s.stepPosition, s.stepRotation, s.lastPosition, s.lastRotation);
+      if (!s.sharesObject) t.ClearChanged(Transform::kBodyMark);  // (its children keep theirs)
       s.stepMoved = false;
       continue;
     }
@@ -575,6 +595,7 @@ void World::WriteBack() {
     if (s.hasCenterOfMass) position -= ComOffset(*s.rb, rotation);
     if (position == s.lastPosition && rotation == s.lastRotation) continue;
     WritePose(t, position, rotation, s.lastPosition, s.lastRotation);
+    if (!s.sharesObject) t.ClearChanged(Transform::kBodyMark);
   }
 }
 

@@ -89,6 +89,8 @@ class World {
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   // The velocity of a joined dynamic body before the step.
   Vec3 VelocityBeforeStep(const Rigidbody& body) const;
+  // Asks for the memory that VelocityBeforeStep reads, ahead of its use.
+  void PrefetchVelocityBeforeStep(const Rigidbody& body) const;
 
  private:
   // What a step needs of a joined body, kept together so that a step walks one compact list.
@@ -110,6 +112,9 @@ class World {
     bool shapeDirty = true;
     bool partsOnObject = false;
     bool childParts = false;
+    // Another body joined on the same object: the transform's body mark cannot tell this one
+    // whether the other wrote to it, so its pose is compared at every step.
+    bool sharesObject = false;
   };
 
   // What a step's preparation found to change, dealt with after its pass over the bodies.
@@ -127,7 +132,9 @@ class World {
   void AttachWaitingColliders();
   void CheckChildParts(Rigidbody& body, BodySlot& slot, Changes& changes);
   void Apply(Changes& changes);
-  void PushBody(BodySlot& slot, float dt);
+  // `moved`: the object's transform (or one above it) changed since the body's pose was last
+  // synchronised with it.
+  void PushBody(BodySlot& slot, float dt, bool moved);
   void PushStandalone(Collider& collider);
   void WriteBack();
 

@@ -206,6 +206,81 @@ TEST_F(RigidbodyTest, SettingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
   EXPECT_EQ(Body(ball).Velocity(), Vec3(2, 0, 0));
 }
 
+// Where game code moves a ball from: each move must reach its body at the next step, however
+// little else moved since the body's pose was last written back.
+enum class MoveFrom { Update, FixedUpdate, TriggerReport, Parent };
+
+class Teleporter : public Component {
+ public:
+  Teleporter(MoveFrom from, Transform& moved, Vec3 to) : from_(from), moved_(&moved), to_(to) {}
+  void FixedUpdate() override {
+    if (from_ == MoveFrom::FixedUpdate) Move();
+  }
+  void Update() override {
+    if (from_ == MoveFrom::Update || from_ == MoveFrom::Parent) Move();
+  }
+  void OnTriggerStay(Collider&) override {
+    if (from_ == MoveFrom::TriggerReport) Move();  // after the step has written the ball's pose back
+  }
+  bool armed = false;
+
+ private:
+  void Move() {
+    if (!armed) return;
+    armed = false;
+    const Vec3 offset = GetTransform().Position() - moved_->Position();  // none when it moves the ball itself
+    moved_->SetPosition(to_ - offset);
+  }
+  MoveFrom from_;
+  Transform* moved_;
+  Vec3 to_;
+};
+
+class TeleportTest : public PhysicsScene, public testing::WithParamInterface<MoveFrom> {};
+
+TEST_P(TeleportTest, AMoveByGameCodeReachesTheBodyAtTheNextStep) {
+  world.SetGravity({0, 0, 0});
+  SceneObject& holder = scene.CreateObject("Holder");
+  SceneObject& ball = Ball("Ball", {0, 0, 0});
+  ball.GetTransform().SetParent(&holder.GetTransform());
+  Box("Zone", {0, 0, 0}, {4, 4, 4}, /*trigger=*/true);
+  const Vec3 to(3, 7, -2);
+  auto& teleporter = ball.AddComponent<Teleporter>(
+      GetParam(), GetParam() == MoveFrom::Parent ? holder.GetTransform() : ball.GetTransform(), to);
+  Body(ball).SetVelocity({2, 0, 0});
+  const float dt = static_cast<float>(app.Options().fixedStep);
+
+  Step();  // the ball joins and moves once
+  ASSERT_NEAR(ball.GetTransform().Position().x, 2.0f * dt, 1e-6f);
+  teleporter.armed = true;
+  Step();  // moved before this step (FixedUpdate) or after it
+  Step();
+  const int stepsSinceMove = GetParam() == MoveFrom::FixedUpdate ? 2 : 1;
+  EXPECT_FALSE(teleporter.armed);
+  EXPECT_NEAR(glm::distance(ball.GetTransform().Position(), to + Vec3(2.0f * dt * stepsSinceMove, 0, 0)), 0.0f, 1e-5f);
+  EXPECT_EQ(Body(ball).Velocity(), Vec3(2, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, TeleportTest,
+                         testing::Values(MoveFrom::Update, MoveFrom::FixedUpdate, MoveFrom::TriggerReport,
+                                         MoveFrom::Parent));
+
+TEST_F(RigidbodyTest, ABallScaledThroughItsParentAfterJoiningRestsOnItsNewSize) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject& holder = scene.CreateObject("Holder");
+  SceneObject& ball = Ball("Ball", {0, 1, 0});
+  ball.GetTransform().SetParent(&holder.GetTransform());
+  app.RunFor(2.0);
+  ASSERT_NEAR(ball.GetTransform().Position().y, kBallRadius, 0.01f);
+  holder.GetTransform().SetLocalScale(Vec3(2.0f));  // the ball, at y 0.25 under it, is now at 0.5
+  app.RunFor(2.0);
+  EXPECT_NEAR(ball.GetTransform().Position().y, 2.0f * kBallRadius, 0.01f);
+  holder.GetTransform().SetLocalScale(Vec3(1.0f));
+  ball.GetTransform().SetPosition({0, 1, 0});
+  app.RunFor(2.0);
+  EXPECT_NEAR(ball.GetTransform().Position().y, kBallRadius, 0.01f);
+}
+
 TEST_F(RigidbodyTest, FrozenChildBodyRidesAlongWithItsTurningParent) {
   // A parked ball inside a container that game code turns.
   SceneObject& container = scene.CreateObject("Container");
