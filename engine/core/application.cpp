@@ -373,6 +373,9 @@ void Application::DestroyNow(SceneObject& object) {
 }
 
 void Application::MovePersistentObjects() {
+  // Only a change of the hierarchy (a mark, a new parent, a new object) can bring a persistent
+  // root into a loaded scene.
+  if (persistentCheckedAt_ == hierarchyVersion_) return;
   Scene& persistent = scenes_->PersistentScene();
   for (Scene* scene : scenes_->LoadedScenes()) {
     std::vector<SceneObject*> roots;
@@ -388,6 +391,7 @@ void Application::MovePersistentObjects() {
       }
     }
   }
+  persistentCheckedAt_ = hierarchyVersion_;
 }
 
 // ---- searches ----------------------------------------------------------------------------

@@ -218,6 +218,7 @@ class Application {
   void MovePersistentObjects();
 
   uint64_t hierarchyVersion_ = 0;
+  uint64_t persistentCheckedAt_ = ~uint64_t{0};  // the hierarchy version the last persistence pass saw
   uint64_t componentsVersion_ = 0;
   ApplicationOptions options_;
   Time time_;

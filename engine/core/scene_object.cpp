@@ -116,7 +116,10 @@ void SceneObject::RunCreation() {
   }
 }
 
-void SceneObject::MarkPersistent() { transform_.Root().Owner().persistent_ = true; }
+void SceneObject::MarkPersistent() {
+  transform_.Root().Owner().persistent_ = true;
+  app_->HierarchyChanged();  // the end of the frame moves it to the persistent scene
+}
 
 void SceneObject::Destroy() { app_->Destroy(*this); }
 

@@ -75,3 +75,14 @@ TEST_F(SceneObjectTest, GetOrAddComponentAddsOnlyWhenThereIsNone) {
 }
 
 }  // namespace
+
+TEST_F(SceneObjectTest, AnObjectMarkedPersistentInAQuietFrameMovesAtItsEnd) {
+  SceneObject& parent = scene.CreateObject("Parent");
+  SceneObject& child = scene.CreateObject("Child", &parent.GetTransform());
+  app.RunFrames(3);  // nothing changes in these frames
+  child.MarkPersistent();
+  app.Frame(testing_support::kFrame);
+  EXPECT_EQ(parent.GetScene(), &app.Scenes().PersistentScene());
+  EXPECT_EQ(child.GetScene(), &app.Scenes().PersistentScene());
+  EXPECT_TRUE(scene.Objects().empty());
+}
