@@ -277,34 +277,54 @@ SceneObject& Application::Instantiate(const SceneObject& original, const Vec3& p
 void Application::Destroy(SceneObject& object) {
   if (object.destroyRequested_ || !object.IsAlive()) return;
   object.destroyRequested_ = true;
-  destroyQueue_.push_back(Ref<Object>(&object));
-  HierarchyChanged();
+  QueueDestroy(object, false);
 }
 
 void Application::Destroy(Component& component) {
   if (component.destroyRequested_ || !component.IsAlive()) return;
   component.destroyRequested_ = true;
-  destroyQueue_.push_back(Ref<Object>(&component));
+  QueueDestroy(component, true);
+}
+
+void Application::QueueDestroy(Object& target, bool component) {
+  target.destroyEntry_ = destroyQueue_.size();
+  destroyQueue_.push_back(DestroyRequest{&target, component});
   HierarchyChanged();
 }
 
+void Application::ForgetDestroyRequest(Object& target) {
+  const size_t at = target.destroyEntry_;
+  target.destroyEntry_ = Object::kNotQueued;
+  if (at < destroyQueue_.size() && destroyQueue_[at].target == &target) destroyQueue_[at].target = nullptr;
+}
+
 void Application::FlushDestroyed() {
-  while (!destroyQueue_.empty()) {
-    std::vector<Ref<Object>> batch;
-    batch.swap(destroyQueue_);
-    for (auto& ref : batch) {
-      Object* o = ref.Get();
-      ref.Reset();  // lets go of the life token while it is at hand
-      if (!o) continue;
-      if (auto* obj = dynamic_cast<SceneObject*>(o)) {
-        DestroyNow(*obj);
-      } else if (auto* c = dynamic_cast<Component*>(o)) {
-        DestroyComponentNow(*c);
+  ++destroyPasses_;
+  struct PassEnd {
+    Application* app;
+    ~PassEnd() {
+      // The queue keeps its room for the next frame (a scene emptied at once asks for a lot).
+      if (--app->destroyPasses_ == 0) {
+        app->destroyQueue_.clear();
+        app->destroyTaken_ = 0;
       }
     }
-    // The next frame's requests reuse the room (a scene emptied at once asks for a lot of it).
-    batch.clear();
-    if (destroyQueue_.empty()) destroyQueue_.swap(batch);
+  } passEnd{this};
+  while (destroyTaken_ < destroyQueue_.size()) {
+    const size_t begin = destroyTaken_;
+    const size_t end = destroyQueue_.size();
+    destroyTaken_ = end;
+    for (size_t i = begin; i < end; ++i) {
+      const DestroyRequest request = destroyQueue_[i];  // (hooks may add requests and move the queue)
+      if (!request.target) continue;
+      request.target->destroyEntry_ = Object::kNotQueued;
+      if (!request.target->IsAlive()) continue;
+      if (request.component) {
+        DestroyComponentNow(static_cast<Component&>(*request.target));
+      } else {
+        DestroyNow(static_cast<SceneObject&>(*request.target));
+      }
+    }
   }
   for (const auto& scene : scenes_->AllScenes()) scene->Compact();
 }

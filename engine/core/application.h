@@ -215,6 +215,11 @@ class Application {
   void ScheduleWait(RoutineEntry& e);
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
+  void QueueDestroy(Object& target, bool component);
+  // An object or component freed while its destruction request waits: the request is dropped.
+  friend class SceneObject;
+  friend class Component;
+  void ForgetDestroyRequest(Object& target);
   void MovePersistentObjects();
 
   uint64_t hierarchyVersion_ = 0;
@@ -240,7 +245,16 @@ class Application {
   std::vector<Ref<Component>> startQueue_;
   std::vector<RoutineEntry> routines_;
   RoutineEntry* runningRoutine_ = nullptr;
-  std::vector<Ref<Object>> destroyQueue_;
+  // Destruction requests in the order made. A pass carries out the requests there were when it
+  // began, then those made meanwhile; one run from a hook (a nested pass) takes only the newer
+  // ones. Entries stay in place until the outermost pass ends; a freed target's entry is cleared.
+  struct DestroyRequest {
+    Object* target;
+    bool component;
+  };
+  std::vector<DestroyRequest> destroyQueue_;
+  size_t destroyTaken_ = 0;  // entries some pass has taken on
+  int destroyPasses_ = 0;    // passes running (nested ones from hooks)
   double fixedAccumulator_ = 0.0;
   bool quitting_ = false;
   bool quitRequested_ = false;

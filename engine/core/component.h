@@ -19,7 +19,7 @@ struct Collision;
 
 class Component : public Object {
  public:
-  ~Component() override = default;
+  ~Component() override;
 
   SceneObject& Owner() const { return *owner_; }
   Transform& GetTransform() const;

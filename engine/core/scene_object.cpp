@@ -25,6 +25,7 @@ void SceneObject::SetLayer(int layer) {
 
 SceneObject::~SceneObject() {
   app_->HierarchyChanged();
+  if (destroyEntry_ != kNotQueued) app_->ForgetDestroyRequest(*this);
   // Children are owned by the scene, not by their parent; only the links go here.
   // A tree is freed children first, last child first: look from the back.
   if (transform_.parent_) {
