@@ -118,12 +118,28 @@ void Application::ForEachActiveComponent(const std::function<void(Component&)>& 
 void Application::RunStarts() {
   // Starts may queue further starts (objects made inside Start); they run in this pass too.
   for (size_t i = 0; i < startQueue_.size(); ++i) {
-    Component* c = startQueue_[i].Get();
-    if (!c || c->started_ || !c->enableCalled_ || !c->owner_->activeInHierarchy_) continue;
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    if (--c->startEntries_ != 0) c->startEntry_ = i + 1;
+    if (!c->IsAlive() || c->started_ || !c->enableCalled_ || !c->owner_->activeInHierarchy_) continue;
     c->started_ = true;
     Guard(c, [c] { c->Start(); });
   }
   startQueue_.clear();
+}
+
+void Application::QueueStart(Component& c) {
+  if (c.startEntries_++ == 0) c.startEntry_ = startQueue_.size();
+  startQueue_.push_back(&c);
+}
+
+void Application::ForgetStart(Component& c) {
+  for (size_t i = c.startEntry_; i < startQueue_.size() && c.startEntries_ != 0; ++i) {
+    if (startQueue_[i] != &c) continue;
+    startQueue_[i] = nullptr;
+    --c.startEntries_;
+  }
+  c.startEntries_ = 0;
 }
 
 void Application::Frame(double dt) {

@@ -191,7 +191,7 @@ class Application {
   // Internal: the routine scheduler and the start queue.
   void StartRoutine(Component& owner, Routine routine);
   void StopRoutines(Component& owner);
-  void QueueStart(Component& c) { startQueue_.push_back(Ref<Component>(&c)); }
+  void QueueStart(Component& c);
   size_t RunningRoutines() const;
 
  private:
@@ -220,6 +220,7 @@ class Application {
   friend class SceneObject;
   friend class Component;
   void ForgetDestroyRequest(Object& target);
+  void ForgetStart(Component& c);  // a component freed while it waits for its start
   void MovePersistentObjects();
 
   uint64_t hierarchyVersion_ = 0;
@@ -242,7 +243,9 @@ class Application {
   std::vector<SystemEntry> systems_;
   std::vector<SystemEntry> phaseSystems_;  // the systems of the phase being run
   std::unordered_map<std::type_index, const ComponentType*> componentTypes_;
-  std::vector<Ref<Component>> startQueue_;
+  // Components to start, in the order queued (one may be queued more than once); a freed
+  // component's entries are cleared.
+  std::vector<Component*> startQueue_;
   std::vector<RoutineEntry> routines_;
   RoutineEntry* runningRoutine_ = nullptr;
   // Destruction requests in the order made. A pass carries out the requests there were when it

@@ -13,6 +13,7 @@ namespace engine {
 
 Component::~Component() {
   if (destroyEntry_ != kNotQueued) owner_->app_->ForgetDestroyRequest(*this);
+  if (startEntries_ != 0) owner_->app_->ForgetStart(*this);
 }
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
