@@ -22,7 +22,10 @@ Application*& CurrentSlot() {
 }  // namespace
 
 Application::Application(ApplicationOptions options)
-    : options_(options), rng_(options.seed), prefs_(OpenMemoryPrefs()) {
+    : options_(options),
+      rng_(options.seed),
+      prefs_(OpenMemoryPrefs()),
+      objectPool_(ObjectPool::Make(sizeof(SceneObject))) {
   time_.fixedDeltaTime = options_.fixedStep;
   log_.SetEcho(options_.echoLog);
   scenes_ = std::make_unique<SceneManager>(*this);
@@ -39,6 +42,7 @@ Application::~Application() {
   scenes_.reset();
   states_.clear();
   while (!stateOrder_.empty()) stateOrder_.pop_back();
+  objectPool_->Release();
   std::erase(LiveApplications(), this);
   if (CurrentSlot() == this) CurrentSlot() = LiveApplications().empty() ? nullptr : LiveApplications().back();
 }

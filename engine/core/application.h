@@ -25,6 +25,7 @@
 namespace engine {
 
 class ComponentType;
+class ObjectPool;
 
 struct ApplicationOptions {
   double fixedStep = 1.0 / 240.0;  // seconds of game time per physics step
@@ -193,6 +194,8 @@ class Application {
   void StopRoutines(Component& owner);
   void QueueStart(Component& c);
   size_t RunningRoutines() const;
+  // Internal: where the scene objects of this application live.
+  ObjectPool& ObjectMemory() { return *objectPool_; }
 
  private:
   struct RoutineEntry {
@@ -235,6 +238,7 @@ class Application {
   mutable std::recursive_mutex stateMutex_;
   std::vector<std::shared_ptr<void>> states_;
   std::vector<std::shared_ptr<void>> stateOrder_;
+  ObjectPool* objectPool_;  // let go after the scenes; goes once its last object is freed
   std::unique_ptr<SceneManager> scenes_;
   struct SystemEntry {
     EngineSystem* system;
