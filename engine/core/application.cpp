@@ -318,6 +318,21 @@ void Application::ForgetDestroyRequest(Object& target) {
   if (at < destroyQueue_.size() && destroyQueue_[at].target == &target) destroyQueue_[at].target = nullptr;
 }
 
+void Application::PrefetchComponents(size_t at, size_t end) const {
+  // The objects lie in order in their pool, but their components are all over the heap, each
+  // behind the object's list of them: ask for the list of an object a few requests ahead, and
+  // for its first component once the list has come in. A request still in the queue has its
+  // target in memory (a freed target clears its entry).
+  auto objectAt = [&](size_t ahead) -> const SceneObject* {
+    if (at + ahead >= end) return nullptr;
+    const DestroyRequest& r = destroyQueue_[at + ahead];
+    return r.target && !r.component ? static_cast<const SceneObject*>(r.target) : nullptr;
+  };
+  if (const SceneObject* o = objectAt(4); o && !o->components_.empty()) __builtin_prefetch(o->components_.data());
+  if (const SceneObject* o = objectAt(2); o && !o->components_.empty())
+    __builtin_prefetch(o->components_.front().get());
+}
+
 void Application::FlushDestroyed() {
   ++destroyPasses_;
   struct PassEnd {
@@ -335,6 +350,7 @@ void Application::FlushDestroyed() {
     const size_t end = destroyQueue_.size();
     destroyTaken_ = end;
     for (size_t i = begin; i < end; ++i) {
+      PrefetchComponents(i, end);
       const DestroyRequest request = destroyQueue_[i];  // (hooks may add requests and move the queue)
       if (!request.target) continue;
       request.target->destroyEntry_ = Object::kNotQueued;

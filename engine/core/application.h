@@ -219,6 +219,7 @@ class Application {
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void QueueDestroy(Object& target, bool component);
+  void PrefetchComponents(size_t at, size_t end) const;
   // An object or component freed while its destruction request waits: the request is dropped.
   friend class SceneObject;
   friend class Component;
