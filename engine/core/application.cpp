@@ -22,7 +22,10 @@ Application*& CurrentSlot() {
 }  // namespace
 
 Application::Application(ApplicationOptions options)
-    : options_(options), rng_(options.seed), prefs_(OpenMemoryPrefs()) {
+    : options_(options),
+      rng_(options.seed),
+      prefs_(OpenMemoryPrefs()),
+      objectPool_(ObjectPool::Make(sizeof(SceneObject))) {
   time_.fixedDeltaTime = options_.fixedStep;
   log_.SetEcho(options_.echoLog);
   scenes_ = std::make_unique<SceneManager>(*this);
@@ -39,6 +42,7 @@ Application::~Application() {
   scenes_.reset();
   states_.clear();
   while (!stateOrder_.empty()) stateOrder_.pop_back();
+  objectPool_->Release();
   std::erase(LiveApplications(), this);
   if (CurrentSlot() == this) CurrentSlot() = LiveApplications().empty() ? nullptr : LiveApplications().back();
 }
@@ -118,12 +122,28 @@ void Application::ForEachActiveComponent(const std::function<void(Component&)>& 
 void Application::RunStarts() {
   // Starts may queue further starts (objects made inside Start); they run in this pass too.
   for (size_t i = 0; i < startQueue_.size(); ++i) {
-    Component* c = startQueue_[i].Get();
-    if (!c || c->started_ || !c->enableCalled_ || !c->owner_->activeInHierarchy_) continue;
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    if (--c->startEntries_ != 0) c->startEntry_ = i + 1;
+    if (!c->IsAlive() || c->started_ || !c->enableCalled_ || !c->owner_->activeInHierarchy_) continue;
     c->started_ = true;
     Guard(c, [c] { c->Start(); });
   }
   startQueue_.clear();
+}
+
+void Application::QueueStart(Component& c) {
+  if (c.startEntries_++ == 0) c.startEntry_ = startQueue_.size();
+  startQueue_.push_back(&c);
+}
+
+void Application::ForgetStart(Component& c) {
+  for (size_t i = c.startEntry_; i < startQueue_.size() && c.startEntries_ != 0; ++i) {
+    if (startQueue_[i] != &c) continue;
+    startQueue_[i] = nullptr;
+    --c.startEntries_;
+  }
+  c.startEntries_ = 0;
 }
 
 void Application::Frame(double dt) {
@@ -277,34 +297,70 @@ SceneObject& Application::Instantiate(const SceneObject& original, const Vec3& p
 void Application::Destroy(SceneObject& object) {
   if (object.destroyRequested_ || !object.IsAlive()) return;
   object.destroyRequested_ = true;
-  destroyQueue_.push_back(Ref<Object>(&object));
-  HierarchyChanged();
+  QueueDestroy(object, false);
 }
 
 void Application::Destroy(Component& component) {
   if (component.destroyRequested_ || !component.IsAlive()) return;
   component.destroyRequested_ = true;
-  destroyQueue_.push_back(Ref<Object>(&component));
+  QueueDestroy(component, true);
+}
+
+void Application::QueueDestroy(Object& target, bool component) {
+  target.destroyEntry_ = destroyQueue_.size();
+  destroyQueue_.push_back(DestroyRequest{&target, component});
   HierarchyChanged();
 }
 
+void Application::ForgetDestroyRequest(Object& target) {
+  const size_t at = target.destroyEntry_;
+  target.destroyEntry_ = Object::kNotQueued;
+  if (at < destroyQueue_.size() && destroyQueue_[at].target == &target) destroyQueue_[at].target = nullptr;
+}
+
+void Application::PrefetchComponents(size_t at, size_t end) const {
+  // The objects lie in order in their pool, but their components are all over the heap, each
+  // behind the object's list of them: ask for the list of an object a few requests ahead, and
+  // for its first component once the list has come in. A request still in the queue has its
+  // target in memory (a freed target clears its entry).
+  auto objectAt = [&](size_t ahead) -> const SceneObject* {
+    if (at + ahead >= end) return nullptr;
+    const DestroyRequest& r = destroyQueue_[at + ahead];
+    return r.target && !r.component ? static_cast<const SceneObject*>(r.target) : nullptr;
+  };
+  if (const SceneObject* o = objectAt(4); o && !o->components_.empty()) __builtin_prefetch(o->components_.data());
+  if (const SceneObject* o = objectAt(2); o && !o->components_.empty())
+    __builtin_prefetch(o->components_.front().get());
+}
+
 void Application::FlushDestroyed() {
-  while (!destroyQueue_.empty()) {
-    std::vector<Ref<Object>> batch;
-    batch.swap(destroyQueue_);
-    for (auto& ref : batch) {
-      Object* o = ref.Get();
-      ref.Reset();  // lets go of the life token while it is at hand
-      if (!o) continue;
-      if (auto* obj = dynamic_cast<SceneObject*>(o)) {
-        DestroyNow(*obj);
-      } else if (auto* c = dynamic_cast<Component*>(o)) {
-        DestroyComponentNow(*c);
+  ++destroyPasses_;
+  struct PassEnd {
+    Application* app;
+    ~PassEnd() {
+      // The queue keeps its room for the next frame (a scene emptied at once asks for a lot).
+      if (--app->destroyPasses_ == 0) {
+        app->destroyQueue_.clear();
+        app->destroyTaken_ = 0;
       }
     }
-    // The next frame's requests reuse the room (a scene emptied at once asks for a lot of it).
-    batch.clear();
-    if (destroyQueue_.empty()) destroyQueue_.swap(batch);
+  } passEnd{this};
+  while (destroyTaken_ < destroyQueue_.size()) {
+    const size_t begin = destroyTaken_;
+    const size_t end = destroyQueue_.size();
+    destroyTaken_ = end;
+    for (size_t i = begin; i < end; ++i) {
+      PrefetchComponents(i, end);
+      const DestroyRequest request = destroyQueue_[i];  // (hooks may add requests and move the queue)
+      if (!request.target) continue;
+      request.target->destroyEntry_ = Object::kNotQueued;
+      if (!request.target->IsAlive()) continue;
+      if (request.component) {
+        DestroyComponentNow(static_cast<Component&>(*request.target));
+      } else {
+        DestroyNow(static_cast<SceneObject&>(*request.target));
+      }
+    }
   }
   for (const auto& scene : scenes_->AllScenes()) scene->Compact();
 }

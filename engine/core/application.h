@@ -25,6 +25,7 @@
 namespace engine {
 
 class ComponentType;
+class ObjectPool;
 
 struct ApplicationOptions {
   double fixedStep = 1.0 / 240.0;  // seconds of game time per physics step
@@ -191,8 +192,10 @@ class Application {
   // Internal: the routine scheduler and the start queue.
   void StartRoutine(Component& owner, Routine routine);
   void StopRoutines(Component& owner);
-  void QueueStart(Component& c) { startQueue_.push_back(Ref<Component>(&c)); }
+  void QueueStart(Component& c);
   size_t RunningRoutines() const;
+  // Internal: where the scene objects of this application live.
+  ObjectPool& ObjectMemory() { return *objectPool_; }
 
  private:
   struct RoutineEntry {
@@ -215,6 +218,13 @@ class Application {
   void ScheduleWait(RoutineEntry& e);
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
+  void QueueDestroy(Object& target, bool component);
+  void PrefetchComponents(size_t at, size_t end) const;
+  // An object or component freed while its destruction request waits: the request is dropped.
+  friend class SceneObject;
+  friend class Component;
+  void ForgetDestroyRequest(Object& target);
+  void ForgetStart(Component& c);  // a component freed while it waits for its start
   void MovePersistentObjects();
 
   uint64_t hierarchyVersion_ = 0;
@@ -230,6 +240,7 @@ class Application {
   mutable std::recursive_mutex stateMutex_;
   std::vector<std::shared_ptr<void>> states_;
   std::vector<std::shared_ptr<void>> stateOrder_;
+  ObjectPool* objectPool_;  // let go after the scenes; goes once its last object is freed
   std::unique_ptr<SceneManager> scenes_;
   struct SystemEntry {
     EngineSystem* system;
@@ -238,10 +249,21 @@ class Application {
   std::vector<SystemEntry> systems_;
   std::vector<SystemEntry> phaseSystems_;  // the systems of the phase being run
   std::unordered_map<std::type_index, const ComponentType*> componentTypes_;
-  std::vector<Ref<Component>> startQueue_;
+  // Components to start, in the order queued (one may be queued more than once); a freed
+  // component's entries are cleared.
+  std::vector<Component*> startQueue_;
   std::vector<RoutineEntry> routines_;
   RoutineEntry* runningRoutine_ = nullptr;
-  std::vector<Ref<Object>> destroyQueue_;
+  // Destruction requests in the order made. A pass carries out the requests there were when it
+  // began, then those made meanwhile; one run from a hook (a nested pass) takes only the newer
+  // ones. Entries stay in place until the outermost pass ends; a freed target's entry is cleared.
+  struct DestroyRequest {
+    Object* target;
+    bool component;
+  };
+  std::vector<DestroyRequest> destroyQueue_;
+  size_t destroyTaken_ = 0;  // entries some pass has taken on
+  int destroyPasses_ = 0;    // passes running (nested ones from hooks)
   double fixedAccumulator_ = 0.0;
   bool quitting_ = false;
   bool quitRequested_ = false;

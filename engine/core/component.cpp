@@ -11,6 +11,11 @@
 
 namespace engine {
 
+Component::~Component() {
+  if (destroyEntry_ != kNotQueued) owner_->app_->ForgetDestroyRequest(*this);
+  if (startEntries_ != 0) owner_->app_->ForgetStart(*this);
+}
+
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 Application& Component::App() const { return owner_->App(); }
 bool Component::IsDestroyRequested() const { return destroyRequested_ || owner_->IsDestroyRequested(); }

@@ -2,6 +2,8 @@
 // Behaviour components: attached to a scene object and called by the engine at fixed
 // points of their life.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,7 @@ struct Collision;
 
 class Component : public Object {
  public:
-  ~Component() override = default;
+  ~Component() override;
 
   SceneObject& Owner() const { return *owner_; }
   Transform& GetTransform() const;
@@ -88,6 +90,9 @@ class Component : public Object {
   bool destroyRequested_ = false;
   bool frameHooks_ = true;  // may override Update, LateUpdate or FixedUpdate
   bool hearsContacts_ = true;
+  // Its places in the application's start queue: how many, and none before startEntry_.
+  uint32_t startEntries_ = 0;
+  size_t startEntry_ = 0;
 };
 
 }  // namespace engine

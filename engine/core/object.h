@@ -1,6 +1,8 @@
 #pragma once
 // The root of everything the engine can destroy, and weak handles to it.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,18 +20,32 @@ class Object {
   virtual ~Object() = default;
 
   // False once the engine has carried out the object's destruction.
-  bool IsAlive() const { return life_ != nullptr; }
+  bool IsAlive() const { return alive_; }
 
-  // Shared with every weak handle; expires when the object is destroyed.
-  std::weak_ptr<void> LifeToken() const { return life_; }
+  // Shared with every weak handle; expires when the object is destroyed (empty once it is).
+  // Made on the first call (main thread), so an object nobody watches costs no allocation.
+  std::weak_ptr<void> LifeToken() const {
+    if (!alive_) return {};
+    if (!life_) life_ = std::make_shared<char>(0);
+    return life_;
+  }
 
  protected:
   friend class Application;
   friend class SceneObject;
-  void EndLife() { life_.reset(); }
+  friend class Component;
+  void EndLife() {
+    alive_ = false;
+    life_.reset();
+  }
 
  private:
-  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  static constexpr size_t kNotQueued = SIZE_MAX;
+
+  mutable std::shared_ptr<char> life_;
+  bool alive_ = true;
+  // The place of its destruction request in the application's queue while it waits there.
+  size_t destroyEntry_ = kNotQueued;
 };
 
 // A weak handle: reads as empty once its target is destroyed. Never keep raw pointers

@@ -15,7 +15,7 @@ Scene::~Scene() {
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
-  auto obj = std::make_unique<SceneObject>(*app_, std::move(name));
+  std::unique_ptr<SceneObject> obj(new (app_->ObjectMemory()) SceneObject(*app_, std::move(name)));
   SceneObject& ref = *obj;
   ref.scene_ = this;
   ref.slot_ = objects_.size();

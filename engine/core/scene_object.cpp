@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 #include "engine/core/application.h"
 #include "engine/core/component_type.h"
@@ -11,6 +12,14 @@
 namespace engine {
 
 SceneObject::SceneObject(Application& app, std::string name) : app_(&app), name_(std::move(name)), transform_(*this) {}
+
+void* SceneObject::operator new(size_t size, ObjectPool& pool) {
+  if (size > pool.BlockSize()) throw std::bad_alloc();
+  return pool.Allocate();
+}
+
+void SceneObject::operator delete(void* memory, ObjectPool&) { ObjectPool::Free(memory); }
+void SceneObject::operator delete(void* memory) { ObjectPool::Free(memory); }
 
 void SceneObject::SetTag(std::string tag) {
   tag_ = std::move(tag);
@@ -25,6 +34,7 @@ void SceneObject::SetLayer(int layer) {
 
 SceneObject::~SceneObject() {
   app_->HierarchyChanged();
+  if (destroyEntry_ != kNotQueued) app_->ForgetDestroyRequest(*this);
   // Children are owned by the scene, not by their parent; only the links go here.
   // A tree is freed children first, last child first: look from the back.
   if (transform_.parent_) {

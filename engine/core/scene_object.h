@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object_pool.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -36,6 +37,11 @@ class SceneObject final : public Object {
  public:
   SceneObject(Application& app, std::string name);
   ~SceneObject() override;
+
+  // Scene objects live in their application's pool (Scene::CreateObject makes them there).
+  static void* operator new(size_t size, ObjectPool& pool);
+  static void operator delete(void* memory, ObjectPool& pool);  // a constructor that throws
+  static void operator delete(void* memory);
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

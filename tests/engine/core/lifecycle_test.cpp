@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -238,6 +239,52 @@ TEST_F(LifecycleTest, InstantiateWithoutRegisteredTypeLogsAndCopiesTheRest) {
   EXPECT_TRUE(ApproximatelyEqual(copy.GetTransform().Position(), Vec3(4, 5, 6)));
   EXPECT_EQ(copy.Components().size(), 0u);
   EXPECT_EQ(app.GetLog().Count(LogLevel::Error), 1u);
+}
+
+// Runs a piece of the test from its destruction hook.
+class OnDestroyDoes : public Component {
+ public:
+  explicit OnDestroyDoes(std::function<void()> what) : what_(std::move(what)) {}
+  void OnDestroy() override { what_(); }
+
+ private:
+  std::function<void()> what_;
+};
+
+TEST_F(LifecycleTest, ARequestForWhatAnEarlierDestructionFreedIsDropped) {
+  SceneObject& holder = scene.CreateObject("O");
+  Journal& held = holder.AddComponent<Journal>(&log, "held");
+  Ref<Journal> fresh;
+  scene.CreateObject("P").AddComponent<OnDestroyDoes>([&] {
+    // Made after `held` is freed, so it may take its memory.
+    fresh = Ref<Journal>(&scene.CreateObject("N").AddComponent<Journal>(&log, "fresh"));
+  });
+  app.Frame(kFrame);
+  log.clear();
+
+  holder.Destroy();
+  scene.FindObject("P")->Destroy();
+  held.Destroy();  // carried out with its object, before this request comes up
+  app.Frame(kFrame);
+  EXPECT_EQ(CountOf(log, "held.OnDestroy"), 1);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(CountOf(log, "fresh.OnDestroy"), 0);
+  ASSERT_EQ(scene.Objects().size(), 1u);
+  EXPECT_EQ(scene.Objects()[0]->Name(), "N");
+}
+
+TEST_F(LifecycleTest, AComponentFreedBeforeItsFirstFrameIsNeverStarted) {
+  SceneObject& early = scene.CreateObject("O");
+  Journal& gone = early.AddComponent<Journal>(&log, "gone");
+  gone.SetEnabled(false);
+  gone.SetEnabled(true);  // waits for its start twice over
+  early.Destroy();
+  app.FlushDestroyed();
+  scene.CreateObject("N").AddComponent<Journal>(&log, "fresh");
+  log.clear();
+  app.Frame(kFrame);
+  EXPECT_EQ(CountOf(log, "gone.Start"), 0);
+  EXPECT_EQ(CountOf(log, "fresh.Start"), 1);
 }
 
 }  // namespace
