@@ -15,26 +15,12 @@
 #include "engine/render/gl_window.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "tests/support/suite_window.h"
 #include "tests/support/test_app.h"
 
 using namespace engine;
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_LSAN 1
-#endif
-
 namespace {
-
-// The GL driver keeps allocations of its own for the life of the process, which LeakSanitizer
-// would report as ours: allocations made while the suite runs are not counted.
-void IgnoreDriverAllocations(bool ignore) {
-#ifdef PINBALL_LSAN
-  ignore ? __lsan_disable() : __lsan_enable();
-#else
-  (void)ignore;
-#endif
-}
 
 constexpr int kWidth = 180, kHeight = 320;
 
@@ -45,25 +31,12 @@ struct Rgb {
 class GizmoRenderGlTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    IgnoreDriverAllocations(true);
-    try {
-      WindowOptions o;
-      o.visible = false;
-      o.vsync = false;
-      o.width = kWidth;
-      o.height = kHeight;
-      window_ = GlWindow::Open(o);
-      renderer_ = std::make_unique<Renderer>(window_->IsEs());
-    } catch (const RenderError& e) {
-      skip_ = e.what();
-      renderer_.reset();
-      window_.reset();
-    }
+    window_ = testing_support::OpenSuiteWindow(kWidth, kHeight, skip_);
+    if (window_) renderer_ = std::make_unique<Renderer>(window_->IsEs());
   }
   static void TearDownTestSuite() {
     renderer_.reset();
-    window_.reset();
-    IgnoreDriverAllocations(false);
+    testing_support::CloseSuiteWindow(window_);
   }
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no offscreen GL context: " << skip_;

@@ -21,13 +21,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
+#include "tests/support/suite_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_LSAN 1
-#endif
 
 using namespace engine;
 
@@ -37,27 +33,8 @@ constexpr int kWidth = 180, kHeight = 320;
 
 class ProgramCacheGlTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-#ifdef PINBALL_LSAN
-    __lsan_disable();  // the GL driver keeps allocations of its own for the life of the process
-#endif
-    try {
-      WindowOptions o;
-      o.visible = false;
-      o.vsync = false;
-      o.width = kWidth;
-      o.height = kHeight;
-      window_ = GlWindow::Open(o);
-    } catch (const RenderError& e) {
-      skip_ = e.what();
-    }
-  }
-  static void TearDownTestSuite() {
-    window_.reset();
-#ifdef PINBALL_LSAN
-    __lsan_enable();
-#endif
-  }
+  static void SetUpTestSuite() { window_ = testing_support::OpenSuiteWindow(kWidth, kHeight, skip_); }
+  static void TearDownTestSuite() { testing_support::CloseSuiteWindow(window_); }
   void SetUp() override {
     if (!window_) GTEST_SKIP() << "no offscreen GL context: " << skip_;
     GLint formats = 0;

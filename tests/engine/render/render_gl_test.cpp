@@ -25,28 +25,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
+#include "tests/support/suite_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_app.h"
 
 using namespace engine;
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_LSAN 1
-#endif
-
 namespace {
-
-// The GL driver keeps allocations of its own for the life of the process (and unloads the
-// code that made them), which LeakSanitizer would report as our leaks: allocations made while
-// the GL tests run on this thread are not counted.
-void IgnoreDriverAllocations(bool ignore) {
-#ifdef PINBALL_LSAN
-  ignore ? __lsan_disable() : __lsan_enable();
-#else
-  (void)ignore;
-#endif
-}
 
 constexpr int kWidth = 180, kHeight = 320;
 
@@ -57,25 +42,12 @@ struct Rgb {
 class RenderGlTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    IgnoreDriverAllocations(true);
-    try {
-      WindowOptions o;
-      o.visible = false;
-      o.vsync = false;
-      o.width = kWidth;
-      o.height = kHeight;
-      window_ = GlWindow::Open(o);
-      renderer_ = std::make_unique<Renderer>(window_->IsEs());
-    } catch (const RenderError& e) {
-      skip_ = e.what();
-      renderer_.reset();
-      window_.reset();
-    }
+    window_ = testing_support::OpenSuiteWindow(kWidth, kHeight, skip_);
+    if (window_) renderer_ = std::make_unique<Renderer>(window_->IsEs());
   }
   static void TearDownTestSuite() {
     renderer_.reset();
-    window_.reset();
-    IgnoreDriverAllocations(false);
+    testing_support::CloseSuiteWindow(window_);
   }
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no offscreen GL context: " << skip_;
