@@ -15,16 +15,12 @@
 #include "engine/input/input.h"
 #include "engine/input/sdl/window_input.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/render/driver_allocations.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_painter.h"
 #include "engine/ui/ui_system.h"
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_LSAN 1
-#endif
 
 namespace app {
 
@@ -74,14 +70,8 @@ std::future<Screen> OpenScreenAsync(const Options& options) {
   std::future<engine::Fonts> fonts =
       std::async(std::launch::async, [folders = ro.fontFolders] { return engine::Fonts::Load(folders); });
   return std::async(std::launch::async, [wo, ro = std::move(ro), fonts = std::move(fonts)]() mutable {
-#ifdef PINBALL_LSAN
-    // The GL driver and SDL keep allocations of their own for the life of the process, which
-    // LeakSanitizer would report as ours: what this thread (their start) allocates is not counted.
-    __lsan_disable();
-    struct Enable {
-      ~Enable() { __lsan_enable(); }
-    } enable;
-#endif
+    // What this thread (the GL driver's and SDL's start) allocates for the process is not a leak.
+    const engine::IgnoreDriverAllocations ignore;
     Screen screen;
     screen.window = engine::GlWindow::Open(wo);
     screen.renderer = std::make_unique<engine::Renderer>(screen.window->IsEs(), ro, fonts.get());

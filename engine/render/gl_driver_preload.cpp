@@ -7,10 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_LSAN 1
-#endif
+#include "engine/render/driver_allocations.h"
 
 namespace engine {
 
@@ -46,13 +43,7 @@ void* Load(const std::string& file, std::vector<std::string>& loaded) {
 }  // namespace
 
 std::vector<std::string> PreloadGlDriver() {
-#ifdef PINBALL_LSAN
-  // The driver's libraries keep allocations of their own for the life of the process.
-  __lsan_disable();
-  struct Enable {
-    ~Enable() { __lsan_enable(); }
-  } enable;
-#endif
+  const IgnoreDriverAllocations ignore;  // the driver's libraries keep theirs for the process
   std::vector<std::string> loaded;
   const Api api = ApiOfDisplay();
   if (api == Api::None) return loaded;

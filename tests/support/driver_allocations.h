@@ -1,24 +1,11 @@
 #pragma once
-// The GL driver keeps allocations of its own for the life of the process, which LeakSanitizer
-// would report as the test's: allocations made while this guard lives are not counted. Make it
-// before the window, so that it outlives it.
+// Tests that open a GL window make this guard first, so that it outlives the window: see
+// engine/render/driver_allocations.h.
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_TEST_LSAN 1
-#endif
+#include "engine/render/driver_allocations.h"
 
 namespace testing_support {
 
-struct [[maybe_unused]] IgnoreDriverAllocations {
-#ifdef PINBALL_TEST_LSAN
-  IgnoreDriverAllocations() { __lsan_disable(); }
-  ~IgnoreDriverAllocations() { __lsan_enable(); }
-#else
-  IgnoreDriverAllocations() = default;
-#endif
-  IgnoreDriverAllocations(const IgnoreDriverAllocations&) = delete;
-  IgnoreDriverAllocations& operator=(const IgnoreDriverAllocations&) = delete;
-};
+using engine::IgnoreDriverAllocations;
 
 }  // namespace testing_support

@@ -13,20 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/driver_allocations.h"
 #include "engine/render/gl_window.h"
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define PINBALL_SUITE_LSAN 1
-#endif
 
 namespace testing_support {
 
 // A hidden window without vsync; null when none can be opened here, with the reason in `why`.
 inline std::unique_ptr<engine::GlWindow> OpenSuiteWindow(int width, int height, std::string& why) {
-#ifdef PINBALL_SUITE_LSAN
-  __lsan_disable();
-#endif
+  engine::PauseLeakChecks();
   try {
     engine::WindowOptions o;
     o.visible = false;
@@ -43,9 +37,7 @@ inline std::unique_ptr<engine::GlWindow> OpenSuiteWindow(int width, int height, 
 // Closes the window (whatever draws into it must be gone first).
 inline void CloseSuiteWindow(std::unique_ptr<engine::GlWindow>& window) {
   window.reset();
-#ifdef PINBALL_SUITE_LSAN
-  __lsan_enable();
-#endif
+  engine::ResumeLeakChecks();
 }
 
 }  // namespace testing_support
