@@ -333,7 +333,7 @@ BENCHMARK(BM_BallsEngineVsBareBullet)
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Five repetitions unless told otherwise; read the "ratio" counter of the median row.
+  // Five repetitions unless told otherwise; the "ratio" counter of each median row is printed last.
   bench_support::RatioReporter reporter({});
   return reporter.Run(argc, argv);
 }

@@ -6,6 +6,9 @@
 //
 // Shared machines are noisy: unless the command line says otherwise, every benchmark runs five
 // times and the ratio is taken between medians.
+//
+// A benchmark that times both sides itself, interleaved in each iteration, reports a "ratio"
+// counter; the reporter prints its median (or its one run's) too:  ratio BM_X/8 = 1.07
 
 #include <benchmark/benchmark.h>
 
@@ -22,12 +25,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) {
-        times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-      } else if (r.aggregate_name == "median") {
-        times_[r.run_name.str()] = r.GetAdjustedRealTime();
-      }
+    for (const auto& r : runs) {
+      const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+      if (!single && r.aggregate_name != "median") continue;
+      const std::string name = single ? r.benchmark_name() : r.run_name.str();
+      times_[name] = r.GetAdjustedRealTime();
+      if (auto c = r.counters.find("ratio"); c != r.counters.end()) counterRatios_[name] = c->second.value;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -56,6 +60,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       std::printf("ratio %s : %s = %.2f\n", what.c_str(), baseline.c_str(), a->second / b->second);
     }
+    for (const auto& [what, ratio] : counterRatios_) std::printf("ratio %s = %.3f\n", what.c_str(), ratio);
     benchmark::Shutdown();
     return missing && pairs_.size() == 0 ? 1 : 0;
   }
@@ -63,6 +68,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;
   std::map<std::string, double> times_;
+  std::map<std::string, double> counterRatios_;
 };
 
 }  // namespace bench_support

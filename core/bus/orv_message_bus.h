@@ -36,7 +36,7 @@ class OrvMessageBus {
 
   // Every handler subscribed under T runs, in subscription order, before Publish returns.
   template <class T>
-  static void Publish(std::shared_ptr<T> evnt) {
+  static void Publish(const std::shared_ptr<T>& evnt) {
     engine::Application::Current().Broker().Publish<T>(evnt);
   }
   template <class T>

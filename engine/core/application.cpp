@@ -15,10 +15,6 @@ std::vector<Application*>& LiveApplications() {
   static std::vector<Application*> live;
   return live;
 }
-Application*& CurrentSlot() {
-  static Application* current = nullptr;
-  return current;
-}
 }  // namespace
 
 Application::Application(ApplicationOptions options)
@@ -30,7 +26,7 @@ Application::Application(ApplicationOptions options)
   log_.SetEcho(options_.echoLog);
   scenes_ = std::make_unique<SceneManager>(*this);
   LiveApplications().push_back(this);
-  CurrentSlot() = this;
+  current_ = this;
 }
 
 Application::~Application() {
@@ -44,16 +40,10 @@ Application::~Application() {
   while (!stateOrder_.empty()) stateOrder_.pop_back();
   objectPool_->Release();
   std::erase(LiveApplications(), this);
-  if (CurrentSlot() == this) CurrentSlot() = LiveApplications().empty() ? nullptr : LiveApplications().back();
+  if (current_ == this) current_ = LiveApplications().empty() ? nullptr : LiveApplications().back();
 }
 
-Application& Application::Current() {
-  Application* app = CurrentSlot();
-  if (!app) throw std::logic_error("No application is running");
-  return *app;
-}
-
-Application* Application::CurrentOrNull() { return CurrentSlot(); }
+void Application::NoApplication() { throw std::logic_error("No application is running"); }
 
 void Application::AddSystem(EngineSystem& system, SystemOrder order) {
   auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
@@ -147,7 +137,7 @@ void Application::ForgetStart(Component& c) {
 }
 
 void Application::Frame(double dt) {
-  CurrentSlot() = this;
+  current_ = this;
   dt = std::max(0.0, dt);
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
@@ -207,7 +197,7 @@ void Application::RunFor(double seconds, double dt) {
 void Application::Quit() {
   if (quitting_) return;
   quitting_ = true;
-  CurrentSlot() = this;
+  current_ = this;
   ForEachLive([](Component& c) { c.OnApplicationQuit(); });
   scenes_->UnloadAll();
 }

@@ -70,8 +70,12 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   // The application that ran a frame last, else the one made last and not yet destroyed.
-  static Application& Current();
-  static Application* CurrentOrNull();
+  static Application& Current() {
+    if (!current_) [[unlikely]]
+      NoApplication();
+    return *current_;
+  }
+  static Application* CurrentOrNull() { return current_; }
 
   const ApplicationOptions& Options() const { return options_; }
   Time& GetTime() { return time_; }
@@ -198,6 +202,8 @@ class Application {
   ObjectPool& ObjectMemory() { return *objectPool_; }
 
  private:
+  [[noreturn]] static void NoApplication();
+  static inline Application* current_ = nullptr;
   struct RoutineEntry {
     Component* owner;
     Ref<Component> ownerRef;

@@ -15,16 +15,18 @@
 namespace engine {
 
 namespace detail {
-inline std::atomic<int>& TypeCounter() {
+// Out of line, so that what a publication runs (the check that the number is there) stays small
+// enough to inline.
+[[gnu::noinline]] inline int NextTypeNumber() {
   static std::atomic<int> counter{0};
-  return counter;
+  return counter.fetch_add(1);
 }
 }  // namespace detail
 
 // A small dense number per type, fixed for the run.
 template <class T>
 int TypeNumber() {
-  static const int id = detail::TypeCounter().fetch_add(1);
+  static const int id = detail::NextTypeNumber();
   return id;
 }
 

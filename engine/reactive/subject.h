@@ -7,7 +7,8 @@
 //   pressed.OnNext({});
 //   pressed.OnCompleted();
 //
-// - A handler subscribed while a value is being delivered does not receive that value.
+// - A handler subscribed while a value is being delivered does not receive that value: it joins
+//   once the delivery is over (the outermost one, when a handler delivers again to the same subject).
 // - OnCompleted runs every subscriber's on-completed handler once, in subscription order, and drops them all.
 //   Values pushed after completion are dropped; completing again does nothing; subscribing after completion
 //   runs the on-completed handler at once and gives an ended subscription.
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -52,11 +54,12 @@ class Subject {
     Core& core = *core_;
     if (core.completed) return;
     const Delivering delivering(core);  // a handler that throws still ends the delivery
-    // A handler that completes the subject ends every subscriber's slot, which stops the rest
-    // of this delivery too.
-    const size_t n = core.entries.size();
-    for (size_t i = 0; i < n; ++i) {
-      Entry* e = core.entries[i].get();
+    // Nothing moves the entries while a delivery is under way: handlers subscribed meanwhile
+    // wait in the pending list, removed ones are only marked. A handler that completes the subject
+    // ends every subscriber's slot, which stops the rest of this delivery too.
+    Entry* e = core.entries.data();
+    Entry* const end = e + core.entries.size();
+    for (; e != end; ++e) {
       if (e->alive) e->handler(value);
     }
   }
@@ -64,17 +67,18 @@ class Subject {
   void OnCompleted() {
     Core& core = *core_;
     if (core.completed) return;
-    core.completed = true;
+    core.completed = true;  // from here nothing subscribes: the lists below stay as they are
     const Delivering delivering(core);
-    const size_t n = core.entries.size();
-    for (size_t i = 0; i < n; ++i) {
-      Entry* e = core.entries[i].get();
-      if (!e->alive) continue;
-      e->alive = false;
-      core.dirty = true;
-      if (e->onCompleted) {
-        const auto done = std::move(e->onCompleted);
-        done();
+    for (auto* list : {&core.entries, &core.pending}) {
+      for (size_t i = 0; i < list->size(); ++i) {
+        Entry& e = (*list)[i];
+        if (!e.alive) continue;
+        e.alive = false;
+        core.dirty = true;
+        if (e.onCompleted) {
+          const auto done = std::move(e.onCompleted);
+          done();
+        }
       }
     }
   }
@@ -82,11 +86,12 @@ class Subject {
   bool IsCompleted() const { return core_->completed; }
   // Handler slots held, live or removed but not yet compacted (removed ones go once no delivery
   // is under way).
-  size_t SlotCount() const { return core_->entries.size(); }
+  size_t SlotCount() const { return core_->entries.size() + core_->pending.size(); }
 
   size_t ObserverCount() const {
     size_t n = 0;
-    for (const auto& e : core_->entries) n += e->alive ? 1 : 0;
+    for (const auto* list : {&core_->entries, &core_->pending})
+      for (const Entry& e : *list) n += e.alive ? 1 : 0;
     return n;
   }
 
@@ -95,13 +100,14 @@ class Subject {
  private:
   friend class Observable<T>;
   struct Entry {
-    uint64_t id;
-    bool alive;  // next to the handler: a delivery reads both
     Handler handler;
+    bool alive;  // next to the handler: a delivery reads both
+    uint64_t id;
     CompletedHandler onCompleted;
   };
   struct Core {
-    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<Entry> entries;  // in subscription order, side by side for the deliveries
+    std::vector<Entry> pending;  // subscribed during a delivery; joins the entries after it
     uint64_t nextId = 0;
     int depth = 0;
     bool dirty = false;
@@ -117,25 +123,37 @@ class Subject {
         return ended;
       }
       const uint64_t id = ++core->nextId;
-      core->entries.push_back(std::make_unique<Entry>(Entry{id, true, std::move(handler), std::move(onCompleted)}));
+      (core->depth > 0 ? core->pending : core->entries)
+          .push_back(Entry{std::move(handler), true, id, std::move(onCompleted)});
       std::weak_ptr<Core> weak = core;
       return Subscription([weak, id] {
         if (auto c = weak.lock()) c->Remove(id);
       });
     }
     void Remove(uint64_t id) {
-      for (auto& e : entries) {
-        if (e->id == id && e->alive) {
-          e->alive = false;
-          dirty = true;
-          break;
+      for (auto* list : {&entries, &pending}) {
+        for (Entry& e : *list) {
+          if (e.id == id && e.alive) {
+            e.alive = false;
+            dirty = true;
+            break;
+          }
         }
       }
       if (depth == 0 && dirty) Compact();
     }
+    // Drops the removed entries, then lets the pending ones join; no delivery is under way.
     void Compact() {
-      std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
+      const auto removed = [](const Entry& e) { return !e.alive; };
+      std::erase_if(entries, removed);
+      std::erase_if(pending, removed);
       dirty = false;
+    }
+    void Settle() {
+      if (dirty) Compact();
+      if (pending.empty()) return;
+      entries.insert(entries.end(), std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()));
+      pending.clear();
     }
   };
   // Marks a delivery under way for as long as it lives, so that handlers removed meanwhile are
@@ -144,7 +162,7 @@ class Subject {
     explicit Delivering(Core& c) : core(c) { ++core.depth; }
     ~Delivering() {
       if (--core.depth != 0) return;
-      if (core.dirty) core.Compact();
+      core.Settle();
       if (core.self) {
         const auto last = std::move(core.self);  // frees the core of a subject that went meanwhile
       }

@@ -241,3 +241,46 @@ TEST(SubjectTest, AHandlerThatDestroysItsSubjectLetsTheDeliveryFinish) {
 }
 
 }  // namespace
+
+namespace {
+
+// Handlers subscribed during a delivery wait until it is over, also through a nested delivery of
+// the same subject; one disposed before then never hears anything; completing the subject from a
+// handler completes the waiting ones too.
+TEST(SubjectTest, HandlersSubscribedDuringADeliveryJoinWhenItIsOver) {
+  engine::Subject<int> subject;
+  std::vector<std::string> heard;
+  engine::Subscription joiner, quitter;
+  engine::Subscription first = subject.Subscribe([&](const int& v) {
+    heard.push_back("first " + std::to_string(v));
+    if (v != 1) return;
+    joiner = subject.Subscribe([&](const int& w) { heard.push_back("joiner " + std::to_string(w)); },
+                               [&] { heard.push_back("joiner done"); });
+    quitter = subject.Subscribe([&](const int& w) { heard.push_back("quitter " + std::to_string(w)); });
+    subject.OnNext(2);  // nested: the two new handlers are not in yet
+    quitter.Dispose();
+  });
+  EXPECT_EQ(subject.ObserverCount(), 1u);
+  subject.OnNext(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "first 2"}));
+  EXPECT_EQ(subject.ObserverCount(), 2u);
+  EXPECT_EQ(subject.SlotCount(), 2u);  // the disposed one left no slot behind
+
+  heard.clear();
+  subject.OnNext(3);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first 3", "joiner 3"}));
+
+  // Completing from a handler reaches a handler subscribed earlier in the same delivery.
+  engine::Subject<int> other;
+  engine::Subscription late;
+  bool lateDone = false;
+  engine::Subscription completer = other.Subscribe([&](const int&) {
+    late = other.Subscribe([](const int&) {}, [&] { lateDone = true; });
+    other.OnCompleted();
+  });
+  other.OnNext(0);
+  EXPECT_TRUE(lateDone);
+  EXPECT_EQ(other.SlotCount(), 0u);
+}
+
+}  // namespace
