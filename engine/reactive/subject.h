@@ -131,24 +131,26 @@ class Subject {
       });
     }
     void Remove(uint64_t id) {
-      for (auto* list : {&entries, &pending}) {
-        for (Entry& e : *list) {
-          if (e.id == id && e.alive) {
-            e.alive = false;
-            dirty = true;
-            break;
-          }
+      const auto mark = [&](std::vector<Entry>& list) {
+        for (Entry& e : list) {
+          if (e.id != id || !e.alive) continue;
+          e.alive = false;
+          dirty = true;
+          return true;
         }
-      }
+        return false;
+      };
+      if (!mark(entries)) mark(pending);
       if (depth == 0 && dirty) Compact();
     }
-    // Drops the removed entries, then lets the pending ones join; no delivery is under way.
+    // Drops the removed entries; only while no delivery is under way.
     void Compact() {
       const auto removed = [](const Entry& e) { return !e.alive; };
       std::erase_if(entries, removed);
       std::erase_if(pending, removed);
       dirty = false;
     }
+    // Once the outermost delivery is over: the removed entries go, the pending ones join.
     void Settle() {
       if (dirty) Compact();
       if (pending.empty()) return;
