@@ -1,9 +1,12 @@
 // Loading a generated scene of 500 objects (read, check and build into a fresh scene)
 // against parsing the same JSON text with nlohmann alone, into the order-keeping document
-// the loader uses (the baseline) and into the key-sorted one.
+// the loader uses (the baseline) and into the key-sorted one; then the load and the parse by
+// turns in one benchmark (its "ratio" counter), which a machine whose load changes between
+// benchmarks moves less.
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -94,6 +97,9 @@ struct Fixture {
     std::filesystem::create_directories(dir / "scenes");
     text = MakeScene(250);
     std::ofstream(dir / "scenes/Bench.json") << text;
+    // The first parses of a process run on a heap that is still growing (fresh pages, the
+    // allocator finding its sizes): a baseline timed then is slow by as much as two thirds.
+    for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(Json::parse(text));
   }
   ~Fixture() {
     std::error_code ec;
@@ -151,6 +157,50 @@ void BM_LoadScene(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Shared().text.size()));
 }
 BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+
+// Thread CPU time: a busy machine that takes the processor away does not count against either side.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The two by turns in each iteration, each timed on its own: a load and a parse see the same
+// machine, however its load changes through the run. The "ratio" counter is load over parse.
+void BM_LoadVsParseInTurn(benchmark::State& state) {
+  ApplicationOptions options;
+  options.echoLog = false;
+  Application app(options);
+  auto& registry = TypeRegistry::Of(app);
+  registry.Register<Bouncer>("Bouncer");
+  registry.Register<Glow>("Glow");
+  Resources::Of(app).SetAssetDir(Shared().dir);
+  JsonSceneSource source(app);
+  const std::string& text = Shared().text;
+  double loadSeconds = 0.0, parseSeconds = 0.0;
+  size_t objects = 0;
+  for (auto _ : state) {
+    const double t0 = CpuSeconds();
+    {
+      Json j = Json::parse(text);
+      benchmark::DoNotOptimize(j);
+    }
+    const double t1 = CpuSeconds();
+    auto scene = std::make_unique<Scene>(app, "Bench", "scenes/Bench.json", 0);
+    source.Build(*source.Prepare("scenes/Bench.json"), *scene);
+    const double t2 = CpuSeconds();
+    objects = scene->Objects().size();
+    scene.reset();
+    parseSeconds += t1 - t0;
+    loadSeconds += t2 - t1;
+  }
+  if (objects != 500) state.SkipWithError("the scene did not load 500 objects");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = loadSeconds / n * 1e3;
+  state.counters["parse_ms"] = parseSeconds / n * 1e3;
+  state.counters["ratio"] = parseSeconds > 0.0 ? loadSeconds / parseSeconds : 0.0;
+}
+BENCHMARK(BM_LoadVsParseInTurn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
