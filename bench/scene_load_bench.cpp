@@ -97,9 +97,6 @@ struct Fixture {
     std::filesystem::create_directories(dir / "scenes");
     text = MakeScene(250);
     std::ofstream(dir / "scenes/Bench.json") << text;
-    // The first parses of a process run on a heap that is still growing (fresh pages, the
-    // allocator finding its sizes): a baseline timed then is slow by as much as two thirds.
-    for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(Json::parse(text));
   }
   ~Fixture() {
     std::error_code ec;
@@ -135,15 +132,28 @@ void BM_ParseSceneJsonSorted(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseSceneJsonSorted)->Unit(benchmark::kMillisecond);
 
+// An application that knows the bench's component classes, and its scene source.
+struct Loader {
+  static ApplicationOptions Quiet() {
+    ApplicationOptions options;
+    options.echoLog = false;
+    return options;
+  }
+  Loader() : app(Quiet()), source((Register(app), app)) {}
+  static void Register(Application& app) {
+    auto& registry = TypeRegistry::Of(app);
+    registry.Register<Bouncer>("Bouncer");
+    registry.Register<Glow>("Glow");
+    Resources::Of(app).SetAssetDir(Shared().dir);
+  }
+  Application app;
+  JsonSceneSource source;
+};
+
 void BM_LoadScene(benchmark::State& state) {
-  ApplicationOptions options;
-  options.echoLog = false;
-  Application app(options);
-  auto& registry = TypeRegistry::Of(app);
-  registry.Register<Bouncer>("Bouncer");
-  registry.Register<Glow>("Glow");
-  Resources::Of(app).SetAssetDir(Shared().dir);
-  JsonSceneSource source(app);
+  Loader loader;
+  Application& app = loader.app;
+  JsonSceneSource& source = loader.source;
   size_t objects = 0;
   for (auto _ : state) {
     auto scene = std::make_unique<Scene>(app, "Bench", "scenes/Bench.json", 0);
@@ -168,14 +178,9 @@ double CpuSeconds() {
 // The two by turns in each iteration, each timed on its own: a load and a parse see the same
 // machine, however its load changes through the run. The "ratio" counter is load over parse.
 void BM_LoadVsParseInTurn(benchmark::State& state) {
-  ApplicationOptions options;
-  options.echoLog = false;
-  Application app(options);
-  auto& registry = TypeRegistry::Of(app);
-  registry.Register<Bouncer>("Bouncer");
-  registry.Register<Glow>("Glow");
-  Resources::Of(app).SetAssetDir(Shared().dir);
-  JsonSceneSource source(app);
+  Loader loader;
+  Application& app = loader.app;
+  JsonSceneSource& source = loader.source;
   const std::string& text = Shared().text;
   double loadSeconds = 0.0, parseSeconds = 0.0;
   size_t objects = 0;
