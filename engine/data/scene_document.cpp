@@ -389,11 +389,8 @@ void ReadSettings(const TypeInfo& type, const Json& settings, Object* target, Re
     const std::string& key = it.key();
     if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
     auto at = ctx.Enter(key);
-    if (!type.HasField(key)) {
+    if (!type.ReadField(key, it.value(), target, ctx))
       ctx.Error(UnknownName(type.Name() + " setting", key, type.FieldNames()));
-      continue;
-    }
-    type.ReadField(key, it.value(), target, ctx);
   }
 }
 

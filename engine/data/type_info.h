@@ -75,8 +75,8 @@ class TypeInfo : public ComponentType {
   virtual bool HasField(std::string_view name) const = 0;
   virtual std::vector<std::string> FieldNames() const = 0;
   // Reads one setting into `target` (an instance of this class), or only checks the value
-  // when target is null. The setting must exist (HasField).
-  virtual void ReadField(std::string_view name, const Json& value, Object* target, ReadContext& ctx) const = 0;
+  // when target is null; false, and nothing read, when the class has no setting of that name.
+  virtual bool ReadField(std::string_view name, const Json& value, Object* target, ReadContext& ctx) const = 0;
   // Copies every setting; references into the copied tree move to the copy.
   virtual void CopyFields(const Object& from, Object& to, const ObjectRemap& remap) const = 0;
 
@@ -160,8 +160,11 @@ class TypedTypeInfo final : public TypeInfo {
   bool HasField(std::string_view name) const override { return builder_.FindField(name) != nullptr; }
   std::vector<std::string> FieldNames() const override { return builder_.FieldNames(); }
 
-  void ReadField(std::string_view name, const Json& value, Object* target, ReadContext& ctx) const override {
-    if (const FieldOf<T>* f = builder_.FindField(name)) f->read(value, static_cast<T*>(target), ctx);
+  bool ReadField(std::string_view name, const Json& value, Object* target, ReadContext& ctx) const override {
+    const FieldOf<T>* f = builder_.FindField(name);
+    if (!f) return false;
+    f->read(value, static_cast<T*>(target), ctx);
+    return true;
   }
 
   void CopyFields(const Object& from, Object& to, const ObjectRemap& remap) const override {
@@ -199,7 +202,7 @@ class AbstractTypeInfo final : public TypeInfo {
 
   bool HasField(std::string_view) const override { return false; }
   std::vector<std::string> FieldNames() const override { return {}; }
-  void ReadField(std::string_view, const Json&, Object*, ReadContext&) const override {}
+  bool ReadField(std::string_view, const Json&, Object*, ReadContext&) const override { return false; }
   void CopyFields(const Object&, Object&, const ObjectRemap&) const override {}
   std::unique_ptr<Component> Create() const override { return nullptr; }
   std::unique_ptr<DataAsset> CreateAsset() const override { return nullptr; }
