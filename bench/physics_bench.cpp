@@ -26,11 +26,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/cpu_seconds.h"
 #include "bench/ratio_reporter.h"
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
@@ -42,13 +42,7 @@
 namespace {
 
 using namespace engine;
-// Thread CPU time: a busy machine that takes the processor away from the benchmark for a while
-// does not count against either side.
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench_support::CpuSeconds;
 
 constexpr float kRadius = 0.25f;
 constexpr double kFrame = 1.0 / 60.0;

@@ -6,13 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "bench/cpu_seconds.h"
 #include "bench/ratio_reporter.h"
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
@@ -132,22 +132,26 @@ void BM_ParseSceneJsonSorted(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseSceneJsonSorted)->Unit(benchmark::kMillisecond);
 
-// An application that knows the bench's component classes, and its scene source.
-struct Loader {
-  static ApplicationOptions Quiet() {
-    ApplicationOptions options;
-    options.echoLog = false;
-    return options;
-  }
-  Loader() : app(Quiet()), source((Register(app), app)) {}
-  static void Register(Application& app) {
+ApplicationOptions Quiet() {
+  ApplicationOptions options;
+  options.echoLog = false;
+  return options;
+}
+
+// An application that knows the bench's component classes and its assets folder.
+struct BenchApp {
+  BenchApp() : app(Quiet()) {
     auto& registry = TypeRegistry::Of(app);
     registry.Register<Bouncer>("Bouncer");
     registry.Register<Glow>("Glow");
     Resources::Of(app).SetAssetDir(Shared().dir);
   }
   Application app;
-  JsonSceneSource source;
+};
+
+// The same with a scene source, made once the application is set up.
+struct Loader : BenchApp {
+  JsonSceneSource source{app};
 };
 
 void BM_LoadScene(benchmark::State& state) {
@@ -168,13 +172,6 @@ void BM_LoadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 
-// Thread CPU time: a busy machine that takes the processor away does not count against either side.
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The two by turns in each iteration, each timed on its own: a load and a parse see the same
 // machine, however its load changes through the run. The "ratio" counter is load over parse.
 void BM_LoadVsParseInTurn(benchmark::State& state) {
@@ -185,15 +182,15 @@ void BM_LoadVsParseInTurn(benchmark::State& state) {
   double loadSeconds = 0.0, parseSeconds = 0.0;
   size_t objects = 0;
   for (auto _ : state) {
-    const double t0 = CpuSeconds();
+    const double t0 = bench_support::CpuSeconds();
     {
       Json j = Json::parse(text);
       benchmark::DoNotOptimize(j);
     }
-    const double t1 = CpuSeconds();
+    const double t1 = bench_support::CpuSeconds();
     auto scene = std::make_unique<Scene>(app, "Bench", "scenes/Bench.json", 0);
     source.Build(*source.Prepare("scenes/Bench.json"), *scene);
-    const double t2 = CpuSeconds();
+    const double t2 = bench_support::CpuSeconds();
     objects = scene->Objects().size();
     scene.reset();
     parseSeconds += t1 - t0;

@@ -72,7 +72,6 @@ class TypeInfo : public ComponentType {
   // The module that registered it (set by the registry).
   const TypeModule& Module() const { return *module_; }
 
-  virtual bool HasField(std::string_view name) const = 0;
   virtual std::vector<std::string> FieldNames() const = 0;
   // Reads one setting into `target` (an instance of this class), or only checks the value
   // when target is null; false, and nothing read, when the class has no setting of that name.
@@ -157,7 +156,6 @@ class TypedTypeInfo final : public TypeInfo {
     SetBases(detail::WithEngineRoots<T>(builder_.Bases()));
   }
 
-  bool HasField(std::string_view name) const override { return builder_.FindField(name) != nullptr; }
   std::vector<std::string> FieldNames() const override { return builder_.FieldNames(); }
 
   bool ReadField(std::string_view name, const Json& value, Object* target, ReadContext& ctx) const override {
@@ -200,7 +198,6 @@ class AbstractTypeInfo final : public TypeInfo {
     SetBases(detail::WithEngineRoots<T>(builder.Bases()));
   }
 
-  bool HasField(std::string_view) const override { return false; }
   std::vector<std::string> FieldNames() const override { return {}; }
   bool ReadField(std::string_view, const Json&, Object*, ReadContext&) const override { return false; }
   void CopyFields(const Object&, Object&, const ObjectRemap&) const override {}
