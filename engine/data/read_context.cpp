@@ -19,7 +19,8 @@ namespace engine {
 namespace {
 
 void AppendEscaped(std::string& path, std::string_view key) {
-  if (key.find_first_of("~/") == std::string_view::npos) {
+  // A plain loop: find_first_of searches the two characters once per character of the key.
+  if (std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) {
     path += key;
     return;
   }

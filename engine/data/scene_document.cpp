@@ -125,7 +125,7 @@ class TreeChecker final : public CheckingScope {
       if (!j.is_object()) return ctx_.Expected("a template: one object {\"name\": ..., \"components\": [...]}", j);
       Collect(j, "", 0);
       CheckObject(j, false, 0);
-      doc_.rootName = NameOf(j, nested_.count(&j) ? nested_[&j] : nullptr);
+      doc_.rootName = NameOf(ObjectEntries(j), nested_.count(&j) ? nested_[&j] : nullptr);
     }
   }
 
@@ -138,10 +138,10 @@ class TreeChecker final : public CheckingScope {
     std::string path;
   };
 
-  static std::string NameOf(const Json& j, const Document* templ) {
-    if (auto n = j.find("name"); n != j.end() && n->is_string()) return n->get<std::string>();
+  static std::string NameOf(const ObjectEntries& entries, const Document* templ) {
+    if (const Json* n = entries[ObjectKey::Name]; n && n->is_string()) return n->get<std::string>();
     if (templ) return templ->rootName;
-    if (auto id = j.find("id"); id != j.end() && id->is_string()) return id->get<std::string>();
+    if (const Json* id = entries[ObjectKey::Id]; id && id->is_string()) return id->get<std::string>();
     return "Object";
   }
 
@@ -152,8 +152,9 @@ class TreeChecker final : public CheckingScope {
       ctx_.Error("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
       return;
     }
+    const ObjectEntries entries(j);
     const Document* templ = nullptr;
-    if (auto t = j.find("template"); t != j.end()) {
+    if (const Json* t = entries[ObjectKey::Template]) {
       auto at = ctx_.Enter("template");
       if (!t->is_string()) {
         ctx_.Expected("a template file path such as \"templates/Ball.json\"", *t);
@@ -168,7 +169,7 @@ class TreeChecker final : public CheckingScope {
     if (templ) {
       if (const auto* rootTypes = templ->ComponentsAt("")) types = *rootTypes;
     }
-    if (auto comps = j.find("components"); comps != j.end() && comps->is_array()) {
+    if (const Json* comps = entries[ObjectKey::Components]; comps && comps->is_array()) {
       for (const auto& c : *comps) {
         if (!c.is_object()) continue;
         auto type = c.find("type");
@@ -178,7 +179,7 @@ class TreeChecker final : public CheckingScope {
           types.push_back(info->Name());
       }
     }
-    if (auto id = j.find("id"); id != j.end()) {
+    if (const Json* id = entries[ObjectKey::Id]) {
       const std::string objectPath = ctx_.Path();
       auto at = ctx_.Enter("id");
       if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
@@ -194,13 +195,13 @@ class TreeChecker final : public CheckingScope {
     // Object paths are kept for templates only (overrides name their objects by path).
     std::string path;
     if (doc_.kind == DocumentKind::Template) {
-      if (&j != &doc_.json) path = Join(parentPath, NameOf(j, templ));
+      if (&j != &doc_.json) path = Join(parentPath, NameOf(entries, templ));
       doc_.objects.emplace_back(path, types);
       if (templ)
         for (const auto& [sub, subTypes] : templ->objects)
           if (!sub.empty()) doc_.objects.emplace_back(Join(path, sub), subTypes);
     }
-    if (auto children = j.find("children"); children != j.end() && children->is_array()) {
+    if (const Json* children = entries[ObjectKey::Children]; children && children->is_array()) {
       auto at = ctx_.Enter("children");
       for (size_t i = 0; i < children->size(); ++i) {
         auto item = ctx_.Enter(i);
@@ -215,55 +216,73 @@ class TreeChecker final : public CheckingScope {
   void CheckObject(const Json& j, bool topLevel, int depth) {
     if (!j.is_object()) return ctx_.Expected("an object {\"name\": ..., \"components\": [...]}", j);
     if (depth > kMaxDepth) return;  // reported by Collect
-    const bool instance = j.contains("template");
+    const Json* templatePath = ObjectEntries(j)[ObjectKey::Template];
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
       const Json& v = it.value();
-      if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
-        auto at = ctx_.Enter(key);
+      auto at = ctx_.Enter(key);
+      ObjectKey known{};
+      if (!FindObjectKey(key, known)) {
         ctx_.Error(UnknownName("object key", key, std::vector<std::string>(kObjectKeys.begin(), kObjectKeys.end())));
         continue;
       }
-      auto at = ctx_.Enter(key);
-      if (key == "name" || key == "tag") {
-        if (!v.is_string()) ctx_.Expected("a string", v);
-      } else if (key == "layer") {
-        int scratch = 0;
-        detail::ReadLayer(v, scratch, ctx_);
-      } else if (key == "active") {
-        if (!v.is_boolean()) ctx_.Expected("true or false", v);
-      } else if (key == "persistent") {
-        if (!v.is_boolean()) {
-          ctx_.Expected("true or false", v);
-        } else if (v.get<bool>() && !topLevel) {
-          ctx_.Error(doc_.kind == DocumentKind::Scene
-                         ? "only top-level objects of a scene can be persistent"
-                         : "a template cannot be persistent; mark the copy in the scene file instead");
+      switch (known) {
+        case ObjectKey::Id:
+        case ObjectKey::Template:
+          break;  // checked by Collect
+        case ObjectKey::Name:
+        case ObjectKey::Tag:
+          if (!v.is_string()) ctx_.Expected("a string", v);
+          break;
+        case ObjectKey::Layer: {
+          int scratch = 0;
+          detail::ReadLayer(v, scratch, ctx_);
+          break;
         }
-      } else if (key == "position" || key == "scale") {
-        Vec3 scratch{};
-        SettingCodec<Vec3>::Read(v, scratch, ctx_);
-      } else if (key == "rotation") {
-        Quat scratch{};
-        SettingCodec<Quat>::Read(v, scratch, ctx_);
-      } else if (key == "components") {
-        CheckComponents(v);
-      } else if (key == "children") {
-        if (!v.is_array()) {
-          ctx_.Expected("a list of objects", v);
-        } else {
-          for (size_t i = 0; i < v.size(); ++i) {
-            auto item = ctx_.Enter(i);
-            CheckObject(v[i], false, depth + 1);
+        case ObjectKey::Active:
+          if (!v.is_boolean()) ctx_.Expected("true or false", v);
+          break;
+        case ObjectKey::Persistent:
+          if (!v.is_boolean()) {
+            ctx_.Expected("true or false", v);
+          } else if (v.get<bool>() && !topLevel) {
+            ctx_.Error(doc_.kind == DocumentKind::Scene
+                           ? "only top-level objects of a scene can be persistent"
+                           : "a template cannot be persistent; mark the copy in the scene file instead");
           }
+          break;
+        case ObjectKey::Position:
+        case ObjectKey::Scale: {
+          Vec3 scratch{};
+          SettingCodec<Vec3>::Read(v, scratch, ctx_);
+          break;
         }
-      } else if (key == "overrides") {
-        if (!instance) {
-          ctx_.Error("\"overrides\" change the settings of a template copy; this object has no \"template\"");
-        } else {
-          auto found = nested_.find(&j);
-          CheckOverrides(v, found == nested_.end() ? nullptr : found->second, j["template"]);
+        case ObjectKey::Rotation: {
+          Quat scratch{};
+          SettingCodec<Quat>::Read(v, scratch, ctx_);
+          break;
         }
+        case ObjectKey::Components:
+          CheckComponents(v);
+          break;
+        case ObjectKey::Children:
+          if (!v.is_array()) {
+            ctx_.Expected("a list of objects", v);
+          } else {
+            for (size_t i = 0; i < v.size(); ++i) {
+              auto item = ctx_.Enter(i);
+              CheckObject(v[i], false, depth + 1);
+            }
+          }
+          break;
+        case ObjectKey::Overrides:
+          if (!templatePath) {
+            ctx_.Error("\"overrides\" change the settings of a template copy; this object has no \"template\"");
+          } else {
+            auto found = nested_.find(&j);
+            CheckOverrides(v, found == nested_.end() ? nullptr : found->second, *templatePath);
+          }
+          break;
       }
     }
   }
@@ -381,6 +400,24 @@ std::vector<LoadProblem> DocumentSet::Problems() const {
   std::vector<LoadProblem> out;
   for (const auto& d : docs_) AppendUnique(out, d->problems);
   return out;
+}
+
+bool FindObjectKey(std::string_view key, ObjectKey& found) {
+  for (size_t i = 0; i < kObjectKeys.size(); ++i) {
+    const std::string_view known = kObjectKeys[i];
+    if (known.size() == key.size() && known[0] == key[0] && known == key) {
+      found = static_cast<ObjectKey>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+ObjectEntries::ObjectEntries(const Json& object) {
+  if (!object.is_object()) return;
+  ObjectKey key{};
+  for (auto it = object.begin(); it != object.end(); ++it)
+    if (FindObjectKey(it.key(), key)) values_[static_cast<size_t>(key)] = &it.value();
 }
 
 void ReadSettings(const TypeInfo& type, const Json& settings, Object* target, ReadContext& ctx,

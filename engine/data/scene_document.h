@@ -93,6 +93,23 @@ inline constexpr std::array<std::string_view, 13> kObjectKeys = {
     "id",       "name",  "tag",        "layer",    "active",   "persistent", "position",
     "rotation", "scale", "components", "children", "template", "overrides"};
 
+// The same keys by place in kObjectKeys.
+enum class ObjectKey { Id, Name, Tag, Layer, Active, Persistent, Position, Rotation, Scale, Components, Children, Template, Overrides };
+
+// The object key `key` is, or false for a key objects do not have.
+bool FindObjectKey(std::string_view key, ObjectKey& found);
+
+// The values of an object entry by key (null where the entry lacks one), found in one pass
+// over its keys instead of one search per key.
+class ObjectEntries {
+ public:
+  explicit ObjectEntries(const Json& object);
+  const Json* operator[](ObjectKey key) const { return values_[static_cast<size_t>(key)]; }
+
+ private:
+  std::array<const Json*, kObjectKeys.size()> values_{};
+};
+
 // Reads the settings of a component or data asset (every key but the reserved ones) into
 // `target`, or only checks them when target is null.
 void ReadSettings(const TypeInfo& type, const Json& settings, Object* target, ReadContext& ctx,

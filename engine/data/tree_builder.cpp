@@ -64,60 +64,62 @@ SceneObject* TreeBuilder::CreateTemplateTree() {
 }
 
 SceneObject* TreeBuilder::CreateObject(const Json& j, Transform* parent) {
+  const ObjectEntries entries(j);
   SceneObject* obj = nullptr;
-  auto name = j.find("name");
-  if (auto t = j.find("template"); t != j.end()) {
+  const Json* name = entries[ObjectKey::Name];
+  const Json* id = entries[ObjectKey::Id];
+  if (const Json* t = entries[ObjectKey::Template]) {
     auto at = ctx_.Enter("template");
     const SceneObject* root = UseTemplate(t->get<std::string>(), ctx_);
     if (!root) return nullptr;  // its problems are in the template's own file
     obj = &app_.InstantiateInto(*root, into_, parent, nullptr, nullptr);
-    if (name != j.end()) obj->SetName(name->get<std::string>());
+    if (name) obj->SetName(name->get<std::string>());
   } else {
     std::string objectName = "Object";
-    if (name != j.end()) {
+    if (name) {
       objectName = name->get<std::string>();
-    } else if (auto id = j.find("id"); id != j.end()) {
+    } else if (id) {
       objectName = id->get<std::string>();
     }
     obj = &into_.CreateObject(std::move(objectName), parent);
   }
   Transform& transform = obj->GetTransform();
-  if (auto tag = j.find("tag"); tag != j.end()) obj->SetTag(tag->get<std::string>());
-  if (auto l = j.find("layer"); l != j.end()) {
+  if (const Json* tag = entries[ObjectKey::Tag]) obj->SetTag(tag->get<std::string>());
+  if (const Json* l = entries[ObjectKey::Layer]) {
     auto at = ctx_.Enter("layer");
     int layer = obj->Layer();
     if (detail::ReadLayer(*l, layer, ctx_)) obj->SetLayer(layer);
   }
-  if (auto p = j.find("position"); p != j.end()) {
+  if (const Json* p = entries[ObjectKey::Position]) {
     Vec3 v = transform.LocalPosition();
     SettingCodec<Vec3>::Read(*p, v, ctx_);
     transform.SetLocalPosition(v);
   }
-  if (auto r = j.find("rotation"); r != j.end()) {
+  if (const Json* r = entries[ObjectKey::Rotation]) {
     Quat q = transform.LocalRotation();
     SettingCodec<Quat>::Read(*r, q, ctx_);
     transform.SetLocalRotation(q);
   }
-  if (auto s = j.find("scale"); s != j.end()) {
+  if (const Json* s = entries[ObjectKey::Scale]) {
     Vec3 v = transform.LocalScale();
     SettingCodec<Vec3>::Read(*s, v, ctx_);
     transform.SetLocalScale(v);
   }
-  if (auto a = j.find("active"); a != j.end()) obj->SetActive(a->get<bool>());
-  if (auto p = j.find("persistent"); p != j.end() && p->get<bool>()) obj->MarkPersistent();
-  if (auto id = j.find("id"); id != j.end()) ids_[id->get<std::string>()] = ObjectTarget{obj, nullptr};
+  if (const Json* a = entries[ObjectKey::Active]) obj->SetActive(a->get<bool>());
+  if (const Json* p = entries[ObjectKey::Persistent]; p && p->get<bool>()) obj->MarkPersistent();
+  if (id) ids_[id->get<std::string>()] = ObjectTarget{obj, nullptr};
 
-  if (auto comps = j.find("components"); comps != j.end()) {
+  if (const Json* comps = entries[ObjectKey::Components]) {
     auto at = ctx_.Enter("components");
     const TypeRegistry& registry = ctx_.Registry();
     for (size_t i = 0; i < comps->size(); ++i) {
       auto item = ctx_.Enter(i);
       const Json& c = (*comps)[i];
-      const std::string typeName = c.value("type", std::string());
-      const TypeInfo* type = registry.Find(typeName);
+      const auto typeName = c.find("type");
+      const TypeInfo* type = typeName != c.end() ? registry.Find(typeName->get_ref<const std::string&>()) : nullptr;
       std::unique_ptr<Component> made = type ? type->Create() : nullptr;
       if (!made) {
-        ctx_.Error("cannot make a component of type '" + typeName + "'");
+        ctx_.Error("cannot make a component of type '" + c.value("type", std::string()) + "'");
         continue;
       }
       Component& component = obj->Attach(std::move(made), type);
@@ -125,11 +127,11 @@ SceneObject* TreeBuilder::CreateObject(const Json& j, Transform* parent) {
       components_.push_back({&component, type, &c, ctx_.Path()});
     }
   }
-  if (auto o = j.find("overrides"); o != j.end()) {
+  if (const Json* o = entries[ObjectKey::Overrides]) {
     auto at = ctx_.Enter("overrides");
-    overrides_.push_back({obj, &*o, ctx_.Path()});
+    overrides_.push_back({obj, o, ctx_.Path()});
   }
-  if (auto children = j.find("children"); children != j.end()) {
+  if (const Json* children = entries[ObjectKey::Children]) {
     auto at = ctx_.Enter("children");
     for (size_t i = 0; i < children->size(); ++i) {
       auto item = ctx_.Enter(i);
