@@ -59,12 +59,17 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::str
     error = "cannot be opened";
     return false;
   }
-  // Straight into the text, in pieces, so that a file that changes while it is read is still
-  // read to its end.
+  // Straight into the text: the size the file has now in one read, then in pieces whatever
+  // it has grown by, so that a file that changes while it is read is still read to its end.
   std::string read;
-  if (const auto size = std::filesystem::file_size(file, ec); !ec) read.reserve(static_cast<size_t>(size));
+  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > 0) {
+    read.resize(static_cast<size_t>(size));
+    in.read(read.data(), static_cast<std::streamsize>(read.size()));
+    read.resize(static_cast<size_t>(in.gcount()));
+  }
   char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) read.append(chunk, static_cast<size_t>(in.gcount()));
+  while (in && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
+    read.append(chunk, static_cast<size_t>(in.gcount()));
   if (in.bad()) {
     error = "cannot be read";
     return false;

@@ -19,7 +19,6 @@ namespace engine {
 namespace {
 
 void AppendEscaped(std::string& path, std::string_view key) {
-  // A plain loop: find_first_of searches the two characters once per character of the key.
   if (std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) {
     path += key;
     return;
@@ -54,18 +53,17 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-ReadContext::PathScope ReadContext::Enter(std::string_view key) {
-  const size_t size = path_.size();
-  path_ += '/';
-  AppendEscaped(path_, key);
-  return PathScope(*this, size);
-}
-
-ReadContext::PathScope ReadContext::Enter(size_t index) {
-  const size_t size = path_.size();
-  path_ += '/';
-  path_ += std::to_string(index);
-  return PathScope(*this, size);
+std::string ReadContext::Path() const {
+  std::string path = base_;
+  for (const Step& step : steps_) {
+    path += '/';
+    if (step.key.data()) {
+      AppendEscaped(path, step.key);
+    } else {
+      path += std::to_string(step.index);
+    }
+  }
+  return path;
 }
 
 std::shared_ptr<Sprite> ReferenceScope::UseSprite(const std::string&, ReadContext& ctx) {
@@ -73,7 +71,7 @@ std::shared_ptr<Sprite> ReferenceScope::UseSprite(const std::string&, ReadContex
   return nullptr;
 }
 
-void ReadContext::Error(std::string message) { problems_->push_back({file_, path_, std::move(message)}); }
+void ReadContext::Error(std::string message) { problems_->push_back({file_, Path(), std::move(message)}); }
 
 void ReadContext::Expected(std::string_view what, const Json& got) {
   Error("expected " + std::string(what) + ", got " + JsonKind(got));

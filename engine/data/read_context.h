@@ -57,23 +57,37 @@ class ReadContext {
   const TypeRegistry& Registry() const { return *registry_; }
   ReferenceScope* Scope() const { return scope_; }
   const std::string& File() const { return file_; }
-  const std::string& Path() const { return path_; }
-  void SetPath(std::string path) { path_ = std::move(path); }
+  // The JSON path of where we are ("/objects/3/components/0/speed").
+  std::string Path() const;
+  void SetPath(std::string path) {
+    base_ = std::move(path);
+    steps_.clear();
+  }
 
-  // Steps into a key or an index of the JSON text until the scope ends.
+  // Steps into a key or an index of the JSON text until the scope ends. The path is only
+  // spelled out when asked for (most reads report nothing), so a key is kept by view: it
+  // must outlive the scope (a key of the document being read, or a literal).
   class [[nodiscard]] PathScope {
    public:
-    PathScope(ReadContext& ctx, size_t size) : ctx_(&ctx), size_(size) {}
-    ~PathScope() { ctx_->path_.resize(size_); }
+    PathScope(ReadContext& ctx, size_t depth) : ctx_(&ctx), depth_(depth) {}
+    ~PathScope() {
+      if (ctx_->steps_.size() > depth_) ctx_->steps_.resize(depth_);
+    }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
    private:
     ReadContext* ctx_;
-    size_t size_;
+    size_t depth_;
   };
-  PathScope Enter(std::string_view key);
-  PathScope Enter(size_t index);
+  PathScope Enter(std::string_view key) {
+    steps_.push_back({key, 0});
+    return PathScope(*this, steps_.size() - 1);
+  }
+  PathScope Enter(size_t index) {
+    steps_.push_back({std::string_view(), index});
+    return PathScope(*this, steps_.size() - 1);
+  }
 
   // A problem at the current path.
   void Error(std::string message);
@@ -82,9 +96,16 @@ class ReadContext {
   size_t ProblemCount() const { return problems_->size(); }
 
  private:
+  // A key, or an index where the key has no characters to point at.
+  struct Step {
+    std::string_view key;
+    size_t index;
+  };
+
   const TypeRegistry* registry_;
   std::string file_;
-  std::string path_;
+  std::string base_;
+  std::vector<Step> steps_;
   std::vector<LoadProblem>* problems_;
   ReferenceScope* scope_;
   bool building_;

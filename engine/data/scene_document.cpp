@@ -403,14 +403,51 @@ std::vector<LoadProblem> DocumentSet::Problems() const {
 }
 
 bool FindObjectKey(std::string_view key, ObjectKey& found) {
-  for (size_t i = 0; i < kObjectKeys.size(); ++i) {
-    const std::string_view known = kObjectKeys[i];
-    if (known.size() == key.size() && known[0] == key[0] && known == key) {
-      found = static_cast<ObjectKey>(i);
-      return true;
-    }
+  // The length and the first letter leave one candidate to compare.
+  ObjectKey candidate{};
+  switch (key.size()) {
+    case 2:
+      candidate = ObjectKey::Id;
+      break;
+    case 3:
+      candidate = ObjectKey::Tag;
+      break;
+    case 4:
+      candidate = ObjectKey::Name;
+      break;
+    case 5:
+      candidate = key[0] == 'l' ? ObjectKey::Layer : ObjectKey::Scale;
+      break;
+    case 6:
+      candidate = ObjectKey::Active;
+      break;
+    case 8:
+      switch (key[0]) {
+        case 'p':
+          candidate = ObjectKey::Position;
+          break;
+        case 'r':
+          candidate = ObjectKey::Rotation;
+          break;
+        case 'c':
+          candidate = ObjectKey::Children;
+          break;
+        default:
+          candidate = ObjectKey::Template;
+      }
+      break;
+    case 9:
+      candidate = ObjectKey::Overrides;
+      break;
+    case 10:
+      candidate = key[0] == 'c' ? ObjectKey::Components : ObjectKey::Persistent;
+      break;
+    default:
+      return false;
   }
-  return false;
+  if (key != kObjectKeys[static_cast<size_t>(candidate)]) return false;
+  found = candidate;
+  return true;
 }
 
 ObjectEntries::ObjectEntries(const Json& object) {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "engine/data/scene_document.h"
 #include "tests/engine/data/test_types.h"
 #include "tests/support/temp_dir.h"
 
@@ -107,6 +108,7 @@ const BrokenCase kBrokenCases[] = {
      "only top-level objects of a scene can be persistent"},
     {"scenes/misspelt_key.json", nullptr, "/objects/0/posiiton",
      "unknown object key 'posiiton' (did you mean 'position'?)"},
+    {"scenes/key_with_slash.json", nullptr, "/objects/0/pos~1iti~0on", "unknown object key 'pos/iti~on'"},
     {"scenes/data_asset_as_component.json", nullptr, "/objects/0/components/0/type",
      "'TestConfig' is a data asset type, not a component"},
 };
@@ -308,6 +310,23 @@ TEST_F(BrokenFilesTest, ObjectsNestedTooDeepAreRefusedWithoutExhaustingTheStack)
   app.Scenes().SetSource(std::make_unique<JsonSceneSource>(app));
   const std::string error = LoadError("scenes/Deep.json");
   EXPECT_NE(error.find("objects are nested more than 200 deep"), std::string::npos) << error.substr(0, 300);
+}
+
+// Object keys are told apart by length and first letter before one comparison: every key
+// is found at its place, and keys one letter off are not object keys.
+TEST(ObjectKeysTest, EachKeyIsFoundAtItsPlaceAndNearMissesAreNot) {
+  for (size_t i = 0; i < kObjectKeys.size(); ++i) {
+    ObjectKey found{};
+    ASSERT_TRUE(FindObjectKey(kObjectKeys[i], found)) << kObjectKeys[i];
+    EXPECT_EQ(static_cast<size_t>(found), i) << kObjectKeys[i];
+  }
+  for (const char* miss : {"", "i", "Id", "ix", "tab", "nam", "Name", "names", "lyer", "layers", "scaLe", "activ",
+                           "actives", "positio", "rotationn", "childrem", "tamplate", "overridez", "componentz",
+                           "persisten", "persistence", "xxxxxxxx"}) {
+    ObjectKey found = ObjectKey::Overrides;
+    EXPECT_FALSE(FindObjectKey(miss, found)) << miss;
+    EXPECT_EQ(found, ObjectKey::Overrides) << miss << " changed the answer";
+  }
 }
 
 }  // namespace
