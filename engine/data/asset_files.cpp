@@ -68,8 +68,7 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::str
     read.resize(static_cast<size_t>(in.gcount()));
   }
   char chunk[1 << 16];
-  while (in && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
-    read.append(chunk, static_cast<size_t>(in.gcount()));
+  while (in && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) read.append(chunk, static_cast<size_t>(in.gcount()));
   if (in.bad()) {
     error = "cannot be read";
     return false;

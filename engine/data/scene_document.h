@@ -94,7 +94,21 @@ inline constexpr std::array<std::string_view, 13> kObjectKeys = {
     "rotation", "scale", "components", "children", "template", "overrides"};
 
 // The same keys by place in kObjectKeys.
-enum class ObjectKey { Id, Name, Tag, Layer, Active, Persistent, Position, Rotation, Scale, Components, Children, Template, Overrides };
+enum class ObjectKey {
+  Id,
+  Name,
+  Tag,
+  Layer,
+  Active,
+  Persistent,
+  Position,
+  Rotation,
+  Scale,
+  Components,
+  Children,
+  Template,
+  Overrides
+};
 
 // The object key `key` is, or false for a key objects do not have.
 bool FindObjectKey(std::string_view key, ObjectKey& found);

@@ -320,9 +320,10 @@ TEST(ObjectKeysTest, EachKeyIsFoundAtItsPlaceAndNearMissesAreNot) {
     ASSERT_TRUE(FindObjectKey(kObjectKeys[i], found)) << kObjectKeys[i];
     EXPECT_EQ(static_cast<size_t>(found), i) << kObjectKeys[i];
   }
-  for (const char* miss : {"", "i", "Id", "ix", "tab", "nam", "Name", "names", "lyer", "layers", "scaLe", "activ",
-                           "actives", "positio", "rotationn", "childrem", "tamplate", "overridez", "componentz",
-                           "persisten", "persistence", "xxxxxxxx"}) {
+  for (const char* miss :
+       {"",         "i",         "Id",         "ix",        "tab",         "nam",     "Name",      "names",
+        "lyer",     "layers",    "scaLe",      "activ",     "actives",     "positio", "rotationn", "childrem",
+        "tamplate", "overridez", "componentz", "persisten", "persistence", "xxxxxxxx"}) {
     ObjectKey found = ObjectKey::Overrides;
     EXPECT_FALSE(FindObjectKey(miss, found)) << miss;
     EXPECT_EQ(found, ObjectKey::Overrides) << miss << " changed the answer";
