@@ -16,6 +16,9 @@
 
 namespace engine {
 
+// Keys looked up by view: the document compares lengths first, with no strlen per key.
+using namespace std::string_view_literals;
+
 namespace {
 
 void AppendEscaped(std::string& path, std::string_view key) {
@@ -54,7 +57,9 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string ReadContext::Path() const {
-  std::string path = base_;
+  std::string path;
+  path.reserve(base_.size() + 16 * steps_.size());
+  path = base_;
   for (const Step& step : steps_) {
     path += '/';
     if (step.key.data()) {
@@ -153,14 +158,14 @@ const ObjectTarget* ReadObjectReference(const Json& value, ReadContext& ctx, std
   }
   bool ok = true;
   for (auto it = value.begin(); it != value.end(); ++it) {
-    if (it.key() == "ref" || (componentName && it.key() == "component")) continue;
+    if (it.key() == "ref"sv || (componentName && it.key() == "component"sv)) continue;
     auto at = ctx.Enter(it.key());
     ctx.Error(
         UnknownName("key", it.key(),
                     componentName ? std::vector<std::string>{"ref", "component"} : std::vector<std::string>{"ref"}));
     ok = false;
   }
-  auto ref = value.find("ref");
+  auto ref = value.find("ref"sv);
   if (ref == value.end()) {
     ctx.Expected(what, value);
     return nullptr;
@@ -171,7 +176,7 @@ const ObjectTarget* ReadObjectReference(const Json& value, ReadContext& ctx, std
     return nullptr;
   }
   if (componentName) {
-    if (auto comp = value.find("component"); comp != value.end()) {
+    if (auto comp = value.find("component"sv); comp != value.end()) {
       auto at = ctx.Enter("component");
       if (!comp->is_string()) {
         ctx.Expected("a component type name", *comp);

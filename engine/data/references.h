@@ -69,10 +69,10 @@ struct SettingCodec<Ref<C>> {
       return;
     }
     std::string typeName;
-    std::string id;
     const ObjectTarget* target = ReadObjectReference(j, ctx, &typeName);
     if (!target || !ctx.Building()) return;
-    if (j.contains("ref")) id = j["ref"].get<std::string>();
+    // A target was found, so "ref" is there and is a string.
+    const std::string& id = j.find(std::string_view("ref"))->template get_ref<const std::string&>();
     Component* c = detail::FindReferencedComponent(
         *target->object, id, typeName, typeid(C),
         [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; }, ctx);

@@ -1,6 +1,7 @@
 #include "engine/data/scene_document.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -9,6 +10,9 @@
 #include "engine/data/type_registry.h"
 
 namespace engine {
+
+// Keys looked up by view: the document compares lengths first, with no strlen per key.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -172,7 +176,7 @@ class TreeChecker final : public CheckingScope {
     if (const Json* comps = entries[ObjectKey::Components]; comps && comps->is_array()) {
       for (const auto& c : *comps) {
         if (!c.is_object()) continue;
-        auto type = c.find("type");
+        auto type = c.find("type"sv);
         if (type == c.end() || !type->is_string()) continue;
         if (const TypeInfo* info = reader_.Registry().Find(type->get<std::string>());
             info && info->Kind() == TypeKind::Component)
@@ -296,7 +300,7 @@ class TreeChecker final : public CheckingScope {
         ctx_.Expected("a component {\"type\": \"<Type>\", ...settings}", c);
         continue;
       }
-      auto type = c.find("type");
+      auto type = c.find("type"sv);
       if (type == c.end()) {
         ctx_.Error("a component needs a \"type\"");
         continue;
@@ -331,7 +335,7 @@ class TreeChecker final : public CheckingScope {
   }
 
   void CheckEnabled(const Json& c) {
-    if (auto e = c.find("enabled"); e != c.end() && !e->is_boolean()) {
+    if (auto e = c.find("enabled"sv); e != c.end() && !e->is_boolean()) {
       auto at = ctx_.Enter("enabled");
       ctx_.Expected("true or false", *e);
     }
@@ -403,51 +407,42 @@ std::vector<LoadProblem> DocumentSet::Problems() const {
 }
 
 bool FindObjectKey(std::string_view key, ObjectKey& found) {
-  // The length and the first letter leave one candidate to compare.
-  ObjectKey candidate{};
+  // The length and the first letter leave one candidate, compared with a length known here
+  // (so the comparison is a load or two, not a call).
+  auto is = [&]<size_t N>(const char(&word)[N], ObjectKey k) {
+    if (std::memcmp(key.data(), word, N - 1) != 0) return false;
+    found = k;
+    return true;
+  };
   switch (key.size()) {
     case 2:
-      candidate = ObjectKey::Id;
-      break;
+      return is("id", ObjectKey::Id);
     case 3:
-      candidate = ObjectKey::Tag;
-      break;
+      return is("tag", ObjectKey::Tag);
     case 4:
-      candidate = ObjectKey::Name;
-      break;
+      return is("name", ObjectKey::Name);
     case 5:
-      candidate = key[0] == 'l' ? ObjectKey::Layer : ObjectKey::Scale;
-      break;
+      return key[0] == 'l' ? is("layer", ObjectKey::Layer) : is("scale", ObjectKey::Scale);
     case 6:
-      candidate = ObjectKey::Active;
-      break;
+      return is("active", ObjectKey::Active);
     case 8:
       switch (key[0]) {
         case 'p':
-          candidate = ObjectKey::Position;
-          break;
+          return is("position", ObjectKey::Position);
         case 'r':
-          candidate = ObjectKey::Rotation;
-          break;
+          return is("rotation", ObjectKey::Rotation);
         case 'c':
-          candidate = ObjectKey::Children;
-          break;
+          return is("children", ObjectKey::Children);
         default:
-          candidate = ObjectKey::Template;
+          return is("template", ObjectKey::Template);
       }
-      break;
     case 9:
-      candidate = ObjectKey::Overrides;
-      break;
+      return is("overrides", ObjectKey::Overrides);
     case 10:
-      candidate = key[0] == 'c' ? ObjectKey::Components : ObjectKey::Persistent;
-      break;
+      return key[0] == 'c' ? is("components", ObjectKey::Components) : is("persistent", ObjectKey::Persistent);
     default:
       return false;
   }
-  if (key != kObjectKeys[static_cast<size_t>(candidate)]) return false;
-  found = candidate;
-  return true;
 }
 
 ObjectEntries::ObjectEntries(const Json& object) {

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// Keys looked up by view: the document compares lengths first, with no strlen per key.
+using namespace std::string_view_literals;
+
 const SceneObject* BuildingScope::UseTemplate(const std::string& path, ReadContext& ctx) {
   try {
     return &resources_.BuildTemplate(path, docs_);
@@ -115,7 +118,7 @@ SceneObject* TreeBuilder::CreateObject(const Json& j, Transform* parent) {
     for (size_t i = 0; i < comps->size(); ++i) {
       auto item = ctx_.Enter(i);
       const Json& c = (*comps)[i];
-      const auto typeName = c.find("type");
+      const auto typeName = c.find("type"sv);
       const TypeInfo* type = typeName != c.end() ? registry.Find(typeName->get_ref<const std::string&>()) : nullptr;
       std::unique_ptr<Component> made = type ? type->Create() : nullptr;
       if (!made) {
@@ -123,7 +126,7 @@ SceneObject* TreeBuilder::CreateObject(const Json& j, Transform* parent) {
         continue;
       }
       Component& component = obj->Attach(std::move(made), type);
-      if (auto e = c.find("enabled"); e != c.end() && !e->get<bool>()) component.SetEnabled(false);
+      if (auto e = c.find("enabled"sv); e != c.end() && !e->get<bool>()) component.SetEnabled(false);
       components_.push_back({&component, type, &c, ctx_.Path()});
     }
   }
@@ -168,7 +171,7 @@ void TreeBuilder::ApplyOverrides(const PendingOverrides& p) {
       ctx_.Error("the copy has no " + typeName + " component" + (objectPath.empty() ? "" : " at '" + objectPath + "'"));
       continue;
     }
-    if (auto e = it.value().find("enabled"); e != it.value().end()) component->SetEnabled(e->get<bool>());
+    if (auto e = it.value().find("enabled"sv); e != it.value().end()) component->SetEnabled(e->get<bool>());
     ReadSettings(*type, it.value(), component, ctx_, {"enabled"});
   }
 }

@@ -131,6 +131,7 @@ std::vector<std::string> TypeRegistry::Names(TypeKind kind) const {
   std::vector<std::string> names;
   for (const auto& [name, info] : byName_)
     if (info->Kind() == kind) names.push_back(name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 

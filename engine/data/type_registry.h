@@ -23,7 +23,6 @@
 // ...). Modules are listed in the order of their first registration, and a module's types
 // in their registration order.
 
-#include <map>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -109,7 +108,12 @@ class TypeRegistry {
   std::vector<std::unique_ptr<TypeModule>> modules_;
   std::vector<const TypeInfo*> ordered_;
   std::vector<std::unique_ptr<TypeInfo>> types_;
-  std::map<std::string, TypeInfo*, std::less<>> byName_;
+  // Found by view, without making a string of the name read from a file.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
