@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -56,16 +57,18 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string ReadContext::Path() const {
+std::string ReadContext::Spell(const Step* steps, size_t count) const {
   std::string path;
-  path.reserve(base_.size() + 16 * steps_.size());
+  path.reserve(base_.size() + 16 * count);
   path = base_;
-  for (const Step& step : steps_) {
+  for (size_t i = 0; i < count; ++i) {
     path += '/';
-    if (step.key.data()) {
-      AppendEscaped(path, step.key);
+    if (steps[i].key.data()) {
+      AppendEscaped(path, steps[i].key);
     } else {
-      path += std::to_string(step.index);
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, steps[i].index).ptr;
+      path.append(digits, end);
     }
   }
   return path;

@@ -58,10 +58,36 @@ class ReadContext {
   ReferenceScope* Scope() const { return scope_; }
   const std::string& File() const { return file_; }
   // The JSON path of where we are ("/objects/3/components/0/speed").
-  std::string Path() const;
+  std::string Path() const { return Spell(steps_.data(), steps_.size()); }
   void SetPath(std::string path) {
     base_ = std::move(path);
     steps_.clear();
+  }
+
+  // One step of the path: a key, or an index where the key has no characters to point at.
+  struct Step {
+    std::string_view key;
+    size_t index;
+  };
+  // A place to come back to: the steps taken since the path was last set, kept in an array
+  // of the caller's that holds many places (so keeping one allocates nothing of its own).
+  struct Place {
+    size_t first = 0;
+    size_t count = 0;
+  };
+  Place Keep(std::vector<Step>& places) const {
+    const Place place{places.size(), steps_.size()};
+    places.insert(places.end(), steps_.begin(), steps_.end());
+    return place;
+  }
+  // Back to a kept place, under the same path set as when it was kept.
+  void GoTo(const std::vector<Step>& places, Place place) {
+    steps_.assign(places.begin() + static_cast<std::ptrdiff_t>(place.first),
+                  places.begin() + static_cast<std::ptrdiff_t>(place.first + place.count));
+  }
+  // The JSON path of a kept place.
+  std::string PathAt(const std::vector<Step>& places, Place place) const {
+    return Spell(places.data() + place.first, place.count);
   }
 
   // Steps into a key or an index of the JSON text until the scope ends. The path is only
@@ -96,11 +122,8 @@ class ReadContext {
   size_t ProblemCount() const { return problems_->size(); }
 
  private:
-  // A key, or an index where the key has no characters to point at.
-  struct Step {
-    std::string_view key;
-    size_t index;
-  };
+  // The path set last followed by these steps.
+  std::string Spell(const Step* steps, size_t count) const;
 
   const TypeRegistry* registry_;
   std::string file_;

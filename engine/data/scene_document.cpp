@@ -139,7 +139,7 @@ class TreeChecker final : public CheckingScope {
   struct IdEntry {
     ObjectTarget target;
     std::vector<std::string> types;
-    std::string path;
+    ReadContext::Place place;  // of the object, for the message about a second use
   };
 
   static std::string NameOf(const ObjectEntries& entries, const Document* templ) {
@@ -169,31 +169,23 @@ class TreeChecker final : public CheckingScope {
         nested_[&j] = templ;
       }
     }
+    // An object's component types matter to references to it (by id) and, in a template, to
+    // overrides of its objects.
+    const Json* id = entries[ObjectKey::Id];
     std::vector<std::string> types;
-    if (templ) {
-      if (const auto* rootTypes = templ->ComponentsAt("")) types = *rootTypes;
-    }
-    if (const Json* comps = entries[ObjectKey::Components]; comps && comps->is_array()) {
-      for (const auto& c : *comps) {
-        if (!c.is_object()) continue;
-        auto type = c.find("type"sv);
-        if (type == c.end() || !type->is_string()) continue;
-        if (const TypeInfo* info = reader_.Registry().Find(type->get<std::string>());
-            info && info->Kind() == TypeKind::Component)
-          types.push_back(info->Name());
+    if (id || doc_.kind == DocumentKind::Template) {
+      if (templ) {
+        if (const auto* rootTypes = templ->ComponentsAt("")) types = *rootTypes;
       }
-    }
-    if (const Json* id = entries[ObjectKey::Id]) {
-      const std::string objectPath = ctx_.Path();
-      auto at = ctx_.Enter("id");
-      if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
-        ctx_.Expected("a non-empty id string", *id);
-      } else if (auto [it, added] = ids_.try_emplace(id->get<std::string>()); !added) {
-        ctx_.Error("duplicate id '" + it->first + "' (first used at " + it->second.path + ")");
-      } else {
-        it->second.types = types;
-        it->second.target.componentTypes = &it->second.types;
-        it->second.path = objectPath.empty() ? "/" : objectPath;
+      if (const Json* comps = entries[ObjectKey::Components]; comps && comps->is_array()) {
+        for (const auto& c : *comps) {
+          if (!c.is_object()) continue;
+          auto type = c.find("type"sv);
+          if (type == c.end() || !type->is_string()) continue;
+          if (const TypeInfo* info = reader_.Registry().Find(type->get_ref<const std::string&>());
+              info && info->Kind() == TypeKind::Component)
+            types.push_back(info->Name());
+        }
       }
     }
     // Object paths are kept for templates only (overrides name their objects by path).
@@ -204,6 +196,20 @@ class TreeChecker final : public CheckingScope {
       if (templ)
         for (const auto& [sub, subTypes] : templ->objects)
           if (!sub.empty()) doc_.objects.emplace_back(Join(path, sub), subTypes);
+    }
+    if (id) {
+      const ReadContext::Place objectPlace = ctx_.Keep(places_);
+      auto at = ctx_.Enter("id");
+      if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
+        ctx_.Expected("a non-empty id string", *id);
+      } else if (auto [it, added] = ids_.try_emplace(id->get<std::string>()); !added) {
+        const std::string first = ctx_.PathAt(places_, it->second.place);
+        ctx_.Error("duplicate id '" + it->first + "' (first used at " + (first.empty() ? "/" : first) + ")");
+      } else {
+        it->second.types = std::move(types);
+        it->second.target.componentTypes = &it->second.types;
+        it->second.place = objectPlace;
+      }
     }
     if (const Json* children = entries[ObjectKey::Children]; children && children->is_array()) {
       auto at = ctx_.Enter("children");
@@ -372,6 +378,7 @@ class TreeChecker final : public CheckingScope {
   }
 
   ReadContext ctx_;
+  std::vector<ReadContext::Step> places_;
   std::unordered_map<std::string, IdEntry> ids_;
   std::unordered_map<const Json*, const Document*> nested_;  // template copies and their templates
 };

@@ -127,12 +127,12 @@ SceneObject* TreeBuilder::CreateObject(const Json& j, Transform* parent) {
       }
       Component& component = obj->Attach(std::move(made), type);
       if (auto e = c.find("enabled"sv); e != c.end() && !e->get<bool>()) component.SetEnabled(false);
-      components_.push_back({&component, type, &c, ctx_.Path()});
+      components_.push_back({&component, type, &c, ctx_.Keep(places_)});
     }
   }
   if (const Json* o = entries[ObjectKey::Overrides]) {
     auto at = ctx_.Enter("overrides");
-    overrides_.push_back({obj, o, ctx_.Path()});
+    overrides_.push_back({obj, o, ctx_.Keep(places_)});
   }
   if (const Json* children = entries[ObjectKey::Children]) {
     auto at = ctx_.Enter("children");
@@ -146,7 +146,7 @@ SceneObject* TreeBuilder::CreateObject(const Json& j, Transform* parent) {
 
 void TreeBuilder::ApplySettings() {
   for (const auto& p : components_) {
-    ctx_.SetPath(p.path);
+    ctx_.GoTo(places_, p.place);
     ReadSettings(*p.type, *p.json, p.component, ctx_, {"type", "enabled"});
   }
   for (const auto& p : overrides_) ApplyOverrides(p);
@@ -154,7 +154,7 @@ void TreeBuilder::ApplySettings() {
 
 void TreeBuilder::ApplyOverrides(const PendingOverrides& p) {
   for (auto it = p.json->begin(); it != p.json->end(); ++it) {
-    ctx_.SetPath(p.path);
+    ctx_.GoTo(places_, p.place);
     auto at = ctx_.Enter(it.key());
     auto [objectPath, typeName] = SplitOverrideKey(it.key());
     Transform* t = &p.copy->GetTransform();

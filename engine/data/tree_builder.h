@@ -57,12 +57,12 @@ class TreeBuilder final : public BuildingScope {
     Component* component;
     const TypeInfo* type;
     const Json* json;
-    std::string path;
+    ReadContext::Place place;
   };
   struct PendingOverrides {
     SceneObject* copy;
     const Json* json;
-    std::string path;
+    ReadContext::Place place;
   };
 
   SceneObject* CreateObject(const Json& j, Transform* parent);
@@ -73,6 +73,7 @@ class TreeBuilder final : public BuildingScope {
   Scene& into_;
   ReadContext ctx_;
   std::unordered_map<std::string, ObjectTarget> ids_;
+  std::vector<ReadContext::Step> places_;  // where the pending settings are in the file
   std::vector<PendingComponent> components_;
   std::vector<PendingOverrides> overrides_;
 };
