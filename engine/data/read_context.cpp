@@ -160,12 +160,11 @@ const ObjectTarget* ReadObjectReference(const Json& value, ReadContext& ctx, std
     return nullptr;
   }
   bool ok = true;
-  for (auto it = value.begin(); it != value.end(); ++it) {
-    if (it.key() == "ref"sv || (componentName && it.key() == "component"sv)) continue;
-    auto at = ctx.Enter(it.key());
-    ctx.Error(
-        UnknownName("key", it.key(),
-                    componentName ? std::vector<std::string>{"ref", "component"} : std::vector<std::string>{"ref"}));
+  for (const auto& [key, member] : Members(value)) {
+    if (key == "ref"sv || (componentName && key == "component"sv)) continue;
+    auto at = ctx.Enter(key);
+    ctx.Error(UnknownName(
+        "key", key, componentName ? std::vector<std::string>{"ref", "component"} : std::vector<std::string>{"ref"}));
     ok = false;
   }
   auto ref = value.find("ref"sv);

@@ -134,6 +134,13 @@ class ReadContext {
   bool building_;
 };
 
+// The keys and values of a JSON object in file order, or none for any other value. Walking
+// them directly spares the document's type dispatch at every step of an iterator.
+inline const Json::object_t& Members(const Json& value) {
+  static const Json::object_t kNone;
+  return value.is_object() ? value.get_ref<const Json::object_t&>() : kNone;
+}
+
 // "a string", "a number", "a list", ... for messages.
 std::string JsonKind(const Json& value);
 // A readable name of a C++ type for messages ("float", "string", "Pinball").

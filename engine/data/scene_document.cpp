@@ -227,9 +227,7 @@ class TreeChecker final : public CheckingScope {
     if (!j.is_object()) return ctx_.Expected("an object {\"name\": ..., \"components\": [...]}", j);
     if (depth > kMaxDepth) return;  // reported by Collect
     const Json* templatePath = ObjectEntries(j)[ObjectKey::Template];
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string& key = it.key();
-      const Json& v = it.value();
+    for (const auto& [key, v] : Members(j)) {
       auto at = ctx_.Enter(key);
       ObjectKey known{};
       if (!FindObjectKey(key, known)) {
@@ -453,19 +451,17 @@ bool FindObjectKey(std::string_view key, ObjectKey& found) {
 }
 
 ObjectEntries::ObjectEntries(const Json& object) {
-  if (!object.is_object()) return;
-  ObjectKey key{};
-  for (auto it = object.begin(); it != object.end(); ++it)
-    if (FindObjectKey(it.key(), key)) values_[static_cast<size_t>(key)] = &it.value();
+  ObjectKey known{};
+  for (const auto& [key, value] : Members(object))
+    if (FindObjectKey(key, known)) values_[static_cast<size_t>(known)] = &value;
 }
 
 void ReadSettings(const TypeInfo& type, const Json& settings, Object* target, ReadContext& ctx,
                   std::initializer_list<std::string_view> reserved) {
-  for (auto it = settings.begin(); it != settings.end(); ++it) {
-    const std::string& key = it.key();
+  for (const auto& [key, value] : Members(settings)) {
     if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
     auto at = ctx.Enter(key);
-    if (!type.ReadField(key, it.value(), target, ctx))
+    if (!type.ReadField(key, value, target, ctx))
       ctx.Error(UnknownName(type.Name() + " setting", key, type.FieldNames()));
   }
 }
