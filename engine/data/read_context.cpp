@@ -224,20 +224,28 @@ bool ReadNumbers(const Json& j, float* out, size_t n, std::string_view what, Rea
     ctx.Expected(what, j);
     return false;
   }
-  if (j.size() != n) {
-    ctx.Error("expected " + std::string(what) + ", got a list of " + std::to_string(j.size()));
+  const Json::array_t& items = j.get_ref<const Json::array_t&>();
+  if (items.size() != n) {
+    ctx.Error("expected " + std::string(what) + ", got a list of " + std::to_string(items.size()));
     return false;
   }
   for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) {
+    const Json& item = items[i];
+    double d = 0.0;
+    if (const auto* f = item.get_ptr<const Json::number_float_t*>()) {
+      d = *f;
+    } else if (const auto* k = item.get_ptr<const Json::number_integer_t*>()) {
+      d = static_cast<double>(*k);
+    } else if (const auto* u = item.get_ptr<const Json::number_unsigned_t*>()) {
+      d = static_cast<double>(*u);
+    } else {
       auto at = ctx.Enter(i);
-      ctx.Expected("a number", j[i]);
+      ctx.Expected("a number", item);
       return false;
     }
-    const double d = j[i].get<double>();
     if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
       auto at = ctx.Enter(i);
-      ctx.Error("expected a number, got " + j[i].dump() + ", which is too large");
+      ctx.Error("expected a number, got " + item.dump() + ", which is too large");
       return false;
     }
     out[i] = static_cast<float>(d);
