@@ -184,11 +184,14 @@ const ObjectTarget* ReadObjectReference(const Json& value, ReadContext& ctx, std
         ctx.Expected("a component type name", *comp);
         ok = false;
       } else {
-        *componentName = comp->get<std::string>();
-        const TypeInfo* info = ctx.Registry().Find(*componentName);
-        if (!info || info->Kind() != TypeKind::Component) {
-          ctx.Error(UnknownName("component type", *componentName, ctx.Registry().Names(TypeKind::Component)));
-          ok = false;
+        *componentName = comp->get_ref<const std::string&>();
+        // A file is built only once checked, so only the check looks the name up.
+        if (!ctx.Building()) {
+          const TypeInfo* info = ctx.Registry().Find(*componentName);
+          if (!info || info->Kind() != TypeKind::Component) {
+            ctx.Error(UnknownName("component type", *componentName, ctx.Registry().Names(TypeKind::Component)));
+            ok = false;
+          }
         }
       }
     }
@@ -339,7 +342,6 @@ bool ReadPathObject(const Json& j, const char* key, std::string_view what, std::
 
 Component* FindReferencedComponent(SceneObject& target, const std::string& id, const std::string& typeName,
                                    const std::type_info& wanted, bool (*matches)(const Component&), ReadContext& ctx) {
-  const std::string label = ClassLabel(ctx, wanted);
   if (!typeName.empty()) {
     Component* c = target.FindComponentByTypeName(typeName);
     if (!c) {
@@ -347,14 +349,14 @@ Component* FindReferencedComponent(SceneObject& target, const std::string& id, c
       return nullptr;
     }
     if (!matches(*c)) {
-      ctx.Error("the " + typeName + " component of object '" + id + "' is not a " + label);
+      ctx.Error("the " + typeName + " component of object '" + id + "' is not a " + ClassLabel(ctx, wanted));
       return nullptr;
     }
     return c;
   }
   for (const auto& c : target.Components())
     if (matches(*c)) return c.get();
-  ctx.Error("object '" + id + "' has no " + label + " component");
+  ctx.Error("object '" + id + "' has no " + ClassLabel(ctx, wanted) + " component");
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/string_map.h"
 #include "engine/data/asset_files.h"
 #include "engine/data/type_registry.h"
 
@@ -100,7 +101,7 @@ class TreeChecker final : public CheckingScope {
       : CheckingScope(reader, doc), ctx_(reader.Registry(), doc.path, doc.problems, this, false) {}
 
   const ObjectTarget* FindObject(std::string_view id) const override {
-    auto it = ids_.find(std::string(id));
+    auto it = ids_.find(id);
     return it == ids_.end() ? nullptr : &it->second.target;
   }
 
@@ -377,7 +378,7 @@ class TreeChecker final : public CheckingScope {
 
   ReadContext ctx_;
   std::vector<ReadContext::Step> places_;
-  std::unordered_map<std::string, IdEntry> ids_;
+  StringMap<IdEntry> ids_;
   std::unordered_map<const Json*, const Document*> nested_;  // template copies and their templates
 };
 

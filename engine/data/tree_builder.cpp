@@ -46,7 +46,7 @@ TreeBuilder::TreeBuilder(Application& app, Resources& resources, const DocumentS
       ctx_(TypeRegistry::Of(app), doc.path, problems_, this, true) {}
 
 const ObjectTarget* TreeBuilder::FindObject(std::string_view id) const {
-  auto it = ids_.find(std::string(id));
+  auto it = ids_.find(id);
   return it == ids_.end() ? nullptr : &it->second;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/string_map.h"
 #include "engine/data/read_context.h"
 #include "engine/data/scene_document.h"
 
@@ -72,7 +73,7 @@ class TreeBuilder final : public BuildingScope {
   const Document& doc_;
   Scene& into_;
   ReadContext ctx_;
-  std::unordered_map<std::string, ObjectTarget> ids_;
+  StringMap<ObjectTarget> ids_;
   std::vector<ReadContext::Step> places_;  // where the pending settings are in the file
   std::vector<PendingComponent> components_;
   std::vector<PendingOverrides> overrides_;

@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/string_map.h"
 #include "engine/data/type_info.h"
 
 namespace engine {
@@ -108,12 +109,7 @@ class TypeRegistry {
   std::vector<std::unique_ptr<TypeModule>> modules_;
   std::vector<const TypeInfo*> ordered_;
   std::vector<std::unique_ptr<TypeInfo>> types_;
-  // Found by view, without making a string of the name read from a file.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
-  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
+  StringMap<TypeInfo*> byName_;  // found by view, without making a string of a name read from a file
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
