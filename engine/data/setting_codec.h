@@ -212,15 +212,16 @@ template <class T>
 struct SettingCodec<std::vector<T>> {
   static void Read(const Json& j, std::vector<T>& out, ReadContext& ctx) {
     if (!j.is_array()) return ctx.Expected("a list [...]", j);
-    std::vector<T> items;
-    items.reserve(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
+    const Json::array_t& items = j.get_ref<const Json::array_t&>();
+    // Straight into the list, reusing its room.
+    out.clear();
+    out.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
       auto at = ctx.Enter(i);
       T item{};
-      SettingCodec<T>::Read(j[i], item, ctx);
-      items.push_back(std::move(item));
+      SettingCodec<T>::Read(items[i], item, ctx);
+      out.push_back(std::move(item));
     }
-    out = std::move(items);
   }
   static void Copy(const std::vector<T>& from, std::vector<T>& to, const ObjectRemap& remap) {
     std::vector<T> items(from.size());
