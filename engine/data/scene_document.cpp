@@ -227,7 +227,6 @@ class TreeChecker final : public CheckingScope {
   void CheckObject(const Json& j, bool topLevel, int depth) {
     if (!j.is_object()) return ctx_.Expected("an object {\"name\": ..., \"components\": [...]}", j);
     if (depth > kMaxDepth) return;  // reported by Collect
-    const Json* templatePath = ObjectEntries(j)[ObjectKey::Template];
     for (const auto& [key, v] : Members(j)) {
       auto at = ctx_.Enter(key);
       ObjectKey known{};
@@ -285,7 +284,7 @@ class TreeChecker final : public CheckingScope {
           }
           break;
         case ObjectKey::Overrides:
-          if (!templatePath) {
+          if (const auto templatePath = j.find("template"sv); templatePath == j.end()) {
             ctx_.Error("\"overrides\" change the settings of a template copy; this object has no \"template\"");
           } else {
             auto found = nested_.find(&j);
