@@ -25,7 +25,7 @@ namespace detail {
 
 // A small dense number per type, fixed for the run.
 template <class T>
-int TypeNumber() {
+[[gnu::always_inline]] inline int TypeNumber() {
   static const int id = detail::NextTypeNumber();
   return id;
 }

@@ -14,6 +14,7 @@
 //   runs the on-completed handler at once and gives an ended subscription.
 // - AsObservable() hands out the subscribing side only (a stream others may listen to but not push into).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -43,7 +44,9 @@ class Subject {
   Subject& operator=(const Subject&) = delete;
   // A subject destroyed by one of its own handlers lives on until the delivery is over.
   ~Subject() {
-    if (core_->depth > 0) core_->self = std::move(core_);
+    if (core_->depth == 0) return;
+    core_->unsettled = true;
+    core_->self = std::move(core_);
   }
 
   [[nodiscard]] Subscription Subscribe(Handler handler, CompletedHandler onCompleted = {}) {
@@ -54,13 +57,13 @@ class Subject {
     Core& core = *core_;
     if (core.completed) return;
     const Delivering delivering(core);  // a handler that throws still ends the delivery
-    // Nothing moves the entries while a delivery is under way: handlers subscribed meanwhile
+    // Nothing moves the slots while a delivery is under way: handlers subscribed meanwhile
     // wait in the pending list, removed ones are only marked. A handler that completes the subject
     // ends every subscriber's slot, which stops the rest of this delivery too.
-    Entry* e = core.entries.data();
-    Entry* const end = e + core.entries.size();
-    for (; e != end; ++e) {
-      if (e->alive) e->handler(value);
+    Slot* s = core.entries.slots.data();
+    Slot* const end = s + core.entries.slots.size();
+    for (; s != end; ++s) {
+      if (s->alive) s->handler(value);
     }
   }
 
@@ -69,14 +72,13 @@ class Subject {
     if (core.completed) return;
     core.completed = true;  // from here nothing subscribes: the lists below stay as they are
     const Delivering delivering(core);
+    core.unsettled = true;
     for (auto* list : {&core.entries, &core.pending}) {
-      for (size_t i = 0; i < list->size(); ++i) {
-        Entry& e = (*list)[i];
-        if (!e.alive) continue;
-        e.alive = false;
-        core.dirty = true;
-        if (e.onCompleted) {
-          const auto done = std::move(e.onCompleted);
+      for (size_t i = 0; i < list->slots.size(); ++i) {
+        if (!list->slots[i].alive) continue;
+        list->slots[i].alive = false;
+        if (auto& onCompleted = list->tickets[i].onCompleted) {
+          const auto done = std::move(onCompleted);
           done();
         }
       }
@@ -86,12 +88,12 @@ class Subject {
   bool IsCompleted() const { return core_->completed; }
   // Handler slots held, live or removed but not yet compacted (removed ones go once no delivery
   // is under way).
-  size_t SlotCount() const { return core_->entries.size() + core_->pending.size(); }
+  size_t SlotCount() const { return core_->entries.slots.size() + core_->pending.slots.size(); }
 
   size_t ObserverCount() const {
     size_t n = 0;
     for (const auto* list : {&core_->entries, &core_->pending})
-      for (const Entry& e : *list) n += e.alive ? 1 : 0;
+      for (const Slot& s : list->slots) n += s.alive ? 1 : 0;
     return n;
   }
 
@@ -99,18 +101,65 @@ class Subject {
 
  private:
   friend class Observable<T>;
-  struct Entry {
+  // What a delivery reads of a subscriber, side by side with the next one's.
+  struct Slot {
     Handler handler;
-    bool alive;  // next to the handler: a delivery reads both
+    bool alive;
+  };
+  // The rest of a subscriber, which only subscribing, removing and completing read.
+  struct Ticket {
     uint64_t id;
     CompletedHandler onCompleted;
   };
+  // Subscribers in subscription order: slot i and ticket i are the same subscriber.
+  struct List {
+    std::vector<Slot> slots;
+    std::vector<Ticket> tickets;
+
+    void Add(Handler handler, uint64_t id, CompletedHandler onCompleted) {
+      slots.push_back(Slot{std::move(handler), true});
+      tickets.push_back(Ticket{id, std::move(onCompleted)});
+    }
+    // Marks the live subscriber with this id removed; false when it is not in this list.
+    bool Mark(uint64_t id) {
+      for (size_t i = 0; i < tickets.size(); ++i) {
+        if (tickets[i].id != id) continue;
+        if (!slots[i].alive) return false;
+        slots[i].alive = false;
+        return true;
+      }
+      return false;
+    }
+    void EraseRemoved() {
+      size_t kept = 0;
+      for (size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i].alive) continue;
+        if (kept != i) {
+          slots[kept] = std::move(slots[i]);
+          tickets[kept] = std::move(tickets[i]);
+        }
+        ++kept;
+      }
+      slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(kept), slots.end());
+      tickets.erase(tickets.begin() + static_cast<std::ptrdiff_t>(kept), tickets.end());
+    }
+    void Append(List& other) {
+      slots.insert(slots.end(), std::make_move_iterator(other.slots.begin()),
+                   std::make_move_iterator(other.slots.end()));
+      tickets.insert(tickets.end(), std::make_move_iterator(other.tickets.begin()),
+                     std::make_move_iterator(other.tickets.end()));
+      other.slots.clear();
+      other.tickets.clear();
+    }
+  };
   struct Core {
-    std::vector<Entry> entries;  // in subscription order, side by side for the deliveries
-    std::vector<Entry> pending;  // subscribed during a delivery; joins the entries after it
+    List entries;  // what deliveries walk
+    List pending;  // subscribed during a delivery; joins the entries after it
     uint64_t nextId = 0;
     int depth = 0;
-    bool dirty = false;
+    // Something waits for the outermost delivery to be over: removed slots to drop, pending
+    // subscribers to join, or the core of a subject that went meanwhile to free.
+    bool unsettled = false;
     bool completed = false;
     // Set when the subject goes while a delivery is under way: the core then keeps itself until
     // the outermost delivery is over (a handler may destroy the subject's owner).
@@ -123,39 +172,32 @@ class Subject {
         return ended;
       }
       const uint64_t id = ++core->nextId;
-      (core->depth > 0 ? core->pending : core->entries)
-          .push_back(Entry{std::move(handler), true, id, std::move(onCompleted)});
+      if (core->depth > 0) {
+        core->pending.Add(std::move(handler), id, std::move(onCompleted));
+        core->unsettled = true;
+      } else {
+        core->entries.Add(std::move(handler), id, std::move(onCompleted));
+      }
       std::weak_ptr<Core> weak = core;
       return Subscription([weak, id] {
         if (auto c = weak.lock()) c->Remove(id);
       });
     }
     void Remove(uint64_t id) {
-      const auto mark = [&](std::vector<Entry>& list) {
-        for (Entry& e : list) {
-          if (e.id != id || !e.alive) continue;
-          e.alive = false;
-          dirty = true;
-          return true;
-        }
-        return false;
-      };
-      if (!mark(entries)) mark(pending);
-      if (depth == 0 && dirty) Compact();
+      if (!entries.Mark(id) && !pending.Mark(id)) return;
+      if (depth > 0) {
+        unsettled = true;
+      } else {
+        entries.EraseRemoved();
+      }
     }
-    // Drops the removed entries; only while no delivery is under way.
-    void Compact() {
-      const auto removed = [](const Entry& e) { return !e.alive; };
-      std::erase_if(entries, removed);
-      std::erase_if(pending, removed);
-      dirty = false;
-    }
-    // Once the outermost delivery is over: the removed entries go, the pending ones join.
-    void Settle() {
-      if (dirty) Compact();
-      if (pending.empty()) return;
-      entries.insert(entries.end(), std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()));
-      pending.clear();
+    // Once the outermost delivery is over: the removed slots go, the pending ones join. Out of
+    // line, so that a delivery with nothing to settle stays small.
+    [[gnu::noinline]] void Settle() {
+      unsettled = false;
+      entries.EraseRemoved();
+      pending.EraseRemoved();
+      entries.Append(pending);
     }
   };
   // Marks a delivery under way for as long as it lives, so that handlers removed meanwhile are
@@ -163,7 +205,7 @@ class Subject {
   struct Delivering {
     explicit Delivering(Core& c) : core(c) { ++core.depth; }
     ~Delivering() {
-      if (--core.depth != 0) return;
+      if (--core.depth != 0 || !core.unsettled) return;
       core.Settle();
       if (core.self) {
         const auto last = std::move(core.self);  // frees the core of a subject that went meanwhile
