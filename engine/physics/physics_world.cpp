@@ -28,7 +28,8 @@ PhysicsMaterialCombine BounceRule(const btCollisionObject* o) {
 }
 
 // Writes a pose into a transform and keeps what the transform then holds.
-void WritePose(Transform& t, const Vec3& position, const Quat& rotation, Vec3& heldPosition, Quat& heldRotation) {
+[[gnu::always_inline]] inline void WritePose(Transform& t, const Vec3& position, const Quat& rotation,
+                                             Vec3& heldPosition, Quat& heldRotation) {
   if (!t.Parent()) {
     t.SetLocalPosition(position);
     t.SetLocalRotation(rotation);
@@ -327,7 +328,12 @@ void World::Prepare(float dt) {
     }
     if (s.childParts) CheckChildParts(*s.rb, s, changes);
     if (s.shapeDirty) RebuildBodyShape(*s.rb);
-    PushBody(s, dt, moved);
+    if (!moved && !s.kinematic && !s.commanded) {
+      // The common case, kept in the loop: a body that Bullet alone moves.
+      s.velocityBeforeStep = ToGlm(s.body->getLinearVelocity());
+    } else {
+      PushBody(s, dt, moved);
+    }
   }
   // Colliders with a collision object of their own look at their transforms only when these
   // (or one above them) changed since the last pass took them.
@@ -483,10 +489,6 @@ void World::Apply(Changes& changes) {
 
 void World::PushBody(BodySlot& s, float dt, bool moved) {
   btRigidBody& body = *s.body;
-  if (!moved && !s.kinematic && !s.commanded) {  // the common case: a body that Bullet alone moves
-    s.velocityBeforeStep = ToGlm(body.getLinearVelocity());
-    return;
-  }
   const Transform& t = s.object->GetTransform();
   const Vec3 position = moved ? t.Position() : s.lastPosition;
   const Quat rotation = moved ? t.Rotation() : s.lastRotation;

@@ -132,8 +132,9 @@ class World {
   void AttachWaitingColliders();
   void CheckChildParts(Rigidbody& body, BodySlot& slot, Changes& changes);
   void Apply(Changes& changes);
-  // `moved`: the object's transform (or one above it) changed since the body's pose was last
-  // synchronised with it.
+  // A body that game code moved, drives (kinematic) or pushes (the step's preparation deals
+  // with the others itself). `moved`: the object's transform (or one above it) changed since
+  // the body's pose was last synchronised with it.
   void PushBody(BodySlot& slot, float dt, bool moved);
   void PushStandalone(Collider& collider);
   void WriteBack();
