@@ -40,5 +40,7 @@ class OrvMessageBus {
     engine::Application::Current().Broker().Publish<T>(evnt);
   }
   template <class T>
-  requires(!std::is_pointer_v<T>) static void Publish(T evnt) { Publish<T>(std::make_shared<T>(std::move(evnt))); }
+  requires(!std::is_pointer_v<T>) static void Publish(T evnt) {
+    engine::Application::Current().Broker().Publish<T>(evnt);
+  }
 };

@@ -59,10 +59,13 @@ class MessageBroker {
   // The event is shared with the publisher for the length of the publication.
   template <class T>
   void Publish(const std::shared_ptr<T>& evnt) {
-    if (observer_) observer_(Describe<T>(evnt.get()));
-    const int id = TypeNumber<T>();
-    if (static_cast<size_t>(id) >= streams_.size() || !streams_[id]) return;
-    static_cast<Holder<T>*>(streams_[id].get())->subject.OnNext(*evnt);
+    Deliver<T>(evnt.get());
+  }
+  // The same for an event that the publisher holds itself: nothing keeps it after Publish returns
+  // (handlers and the observer see it only by reference).
+  template <class T>
+  void Publish(const T& evnt) {
+    Deliver<T>(&evnt);
   }
 
   // Sees every publication, before its handlers run (the trace).
@@ -88,6 +91,15 @@ class MessageBroker {
   }
 
  private:
+  // Inlined into each publisher, as the type number is: a call of its own here costs as much
+  // as the delivery's bookkeeping.
+  template <class T>
+  [[gnu::always_inline]] void Deliver(const T* evnt) {
+    if (observer_) observer_(Describe<T>(evnt));
+    const int id = TypeNumber<T>();
+    if (static_cast<size_t>(id) >= streams_.size() || !streams_[id]) return;
+    static_cast<Holder<T>*>(streams_[id].get())->subject.OnNext(*evnt);
+  }
   struct HolderBase {
     virtual ~HolderBase() = default;
   };

@@ -90,6 +90,26 @@ TEST(MessageBrokerTest, ObserverSeesNameAndFields) {
   EXPECT_EQ(seen, R"({"event":"Named.Event","n":3})");
 }
 
+// An event the publisher holds itself reaches the observer and the handlers as that very
+// object, not a copy of it.
+TEST(MessageBrokerTest, AnEventPublishedByValueIsHandedOnAsItIs) {
+  MessageBroker broker;
+  Named event;
+  event.n = 7;
+  std::vector<const void*> seenAt;
+  std::string fields;
+  broker.SetObserver([&](const PublishedEvent& p) {
+    seenAt.push_back(p.event);
+    nlohmann::ordered_json j;
+    p.writeFields(p.event, j);
+    fields = j.dump();
+  });
+  auto sub = broker.Subscribe<Named>([&](const Named& e) { seenAt.push_back(&e); });
+  broker.Publish<Named>(event);
+  EXPECT_EQ(seenAt, (std::vector<const void*>{&event, &event}));
+  EXPECT_EQ(fields, R"({"n":7})");
+}
+
 TEST(SubscriptionTest, BagAndSlotDisposeWhatTheyHold) {
   int disposed = 0;
   auto make = [&] { return Subscription([&] { ++disposed; }); };
